@@ -1,0 +1,30 @@
+// The user's number, date and collation conventions, read once from the C library's
+// locale (LC_NUMERIC, LC_TIME, LC_COLLATE as set by setlocale(LC_ALL, "")).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct LocaleFormats {
+    std::string thousandsSeparator;  // "," where the locale has none (C, POSIX)
+    std::string decimalSeparator;    // "." in C
+    std::string dateSeparator;       // "/" in C
+    std::string timeSeparator;       // ":" in C
+    // The short date as a pattern of dd, mm, yyyy and "/" (C.UTF-8: "mm/dd/yy").
+    std::string shortDatePattern;
+};
+
+// Reads the current C locale now; the program calls it once after setlocale.
+LocaleFormats ReadLocaleFormats();
+
+// The collation key of a text (strxfrm in LC_COLLATE): comparing two keys bytewise gives
+// the locale's order of the texts. Invalid UTF-8 is collated by its bytes.
+std::string CollationKey(std::string_view text);
+
+// Lower- and upper-case forms of UTF-8 text (invalid bytes kept as they are).
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Where the program finds and keeps things: the current directory, the private temporary
+// directory, the data directory, the settings store, the user's home and XDG folders.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace platform {
+
+inline constexpr char kSeparator = '/';
+
+std::string CurrentDirectory();
+
+// $XDG_RUNTIME_DIR/kartolin, else ${TMPDIR:-/tmp}/kartolin-<uid>; created with mode 0700
+// and refused unless owned by the user and not a symlink.
+kartolin::Result<std::string> PrivateTempDirectory();
+
+// $KARTOLIN_DATA_DIR, else <exe dir>/../share/kartolin when it exists, else <exe dir>/resources.
+std::string DataDirectory();
+
+// The absolute path of the running program.
+std::string ExecutablePath();
+
+// $XDG_CONFIG_HOME/kartolin/<application>.ini (default ~/.config/kartolin/...).
+std::string SettingsStorePath(std::string_view application);
+
+// $XDG_DATA_HOME (default ~/.local/share).
+std::string DataHome();
+
+std::string HomeDirectory();
+
+}  // namespace platform

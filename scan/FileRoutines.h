@@ -1,0 +1,29 @@
+// Small text and path operations shared by the whole program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mdlFileRoutines {
+
+std::string StripNull(std::string_view text);
+// The text with the platform separator appended unless it ends in one; "" gives "/".
+std::string AddBackslash(std::string_view text);
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+std::string FileExtension(std::string_view name);
+std::string FileNamePart(std::string_view path);
+std::string ParentPath(std::string_view path);
+// Position (from 1) of the last occurrence of part; 0 when there is none.
+std::size_t LastInStr(std::string_view text, std::string_view part);
+template <class T> constexpr T MinOf(T a, T b) { return b < a ? b : a; }
+template <class T> constexpr T MaxOf(T a, T b) { return a < b ? b : a; }
+template <class T> constexpr T Clamp(T x, T low, T high) { return MinOf(MaxOf(x, low), high); }
+int64_t PositiveMod(int64_t x, int64_t m);
+std::string RepeatText(int64_t n, std::string_view text);
+// True when the path (wildcards allowed in its last component) matches at least one entry
+// that is neither hidden, system nor a directory.
+bool FileExists(const std::string& path);
+double RoundToStep(double value, double step, int mode);
+
+}  // namespace mdlFileRoutines

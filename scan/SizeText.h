@@ -1,0 +1,21 @@
+// Sizes as the listings show them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Locale.h"
+#include "ui/lang/MessageTable.h"
+
+namespace mdlScan {
+
+// The size with unit: divided by 1024 while >= 10000 (at most four times), grouped with the
+// locale's thousands separator, one blank, then the two-character unit of message 128 + u.
+std::string FormatSize(int64_t size, const mdlVars::MessageTable& messages,
+                       const platform::LocaleFormats& locale);
+// The same with the fixed units "b ", "kb", "Mb", "Gb", "Tb".
+std::string FormatSizeFixed(int64_t size, const platform::LocaleFormats& locale);
+// A whole number grouped with the locale's thousands separator ("#,0").
+std::string FormatGrouped(int64_t value, const platform::LocaleFormats& locale);
+
+}  // namespace mdlScan

@@ -1,0 +1,32 @@
+// The state of the current run beside the settings: never stored.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace mdlVars {
+
+// OutputKind values.
+enum OutputKind : int32_t {
+    kOutputText = 0,
+    kOutputTabDelimited = 1,
+    kOutputHtml = 2,
+    kOutputCsv = 3,
+    kOutputXml = 4,
+    kOutputPrinter = 5,
+    kOutputPdf = 6,  // the printed layout written to a PDF file
+};
+
+struct RunState {
+    std::string DateFormatString;  // the date pattern of the current run
+    int32_t OutputKind = kOutputText;
+    std::string OutputFileName;
+    bool FilterFileMode = false;
+    std::string FilterFilePath;
+    // Set by Cancel (another thread or a signal handler), read by the walkers.
+    std::atomic<bool> CancelRequested{false};
+    int32_t PageNumber = 0;
+};
+
+}  // namespace mdlVars

@@ -1,0 +1,23 @@
+// The 301 numbered texts of the program, filled once from the language file (with the
+// English file as fallback) and read everywhere by number.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace mdlVars {
+
+inline constexpr int kMessageCount = 301;
+
+class MessageTable {
+public:
+    MessageTable();  // every entry holds its placeholder "**n**"
+
+    const std::string& operator[](int index) const { return texts_.at(static_cast<std::size_t>(index)); }
+    std::string& at(int index) { return texts_.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::array<std::string, kMessageCount> texts_;
+};
+
+}  // namespace mdlVars
