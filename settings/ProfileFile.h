@@ -1,0 +1,57 @@
+// A profile (INI) file held in memory, with the semantics of the system's profile-file
+// functions: sections and keys matched without regard to case; a write replaces a key in
+// place or appends it at the end of its section (a new section goes at the end of the
+// file); other sections, keys, comments and blank lines stay as they were; a read trims
+// blanks around the value and removes one pair of enclosing single or double quotes, and
+// cuts the value to bufferSize - 1 characters. Reads LF, CR LF and CR-only line ends;
+// writes CR LF. Used for filter files, language files and the settings store.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace mdlVars {
+
+class ProfileFile {
+public:
+    ProfileFile() = default;
+
+    // Reads a file. A missing file gives an empty profile (reads then give their
+    // defaults); an unreadable one too, with the error available from Load's caller via
+    // LoadChecked.
+    static ProfileFile Load(const std::string& path);
+    static kartolin::Result<ProfileFile> LoadChecked(const std::string& path);
+    static ProfileFile Parse(std::string_view text);
+
+    // The value, or nullopt when the section or key is absent.
+    std::optional<std::string> Get(std::string_view section, std::string_view key,
+                                   std::size_t bufferSize = 260) const;
+    std::string Get(std::string_view section, std::string_view key, std::string_view fallback,
+                    std::size_t bufferSize) const;
+
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // The whole file as text, CR LF line ends.
+    std::string Serialize() const;
+    // Writes the file atomically; on failure the previous file is left intact.
+    kartolin::Status Save(const std::string& path) const;
+
+    bool empty() const { return lines_.empty(); }
+
+private:
+    struct Line {
+        std::string text;     // the raw line without its line end
+        std::string section;  // for a section line: its name; else empty
+        std::string key;      // for a key line: the key as written (trimmed); else empty
+        bool isSection = false;
+        bool isKey = false;
+    };
+    std::vector<Line> lines_;
+};
+
+}  // namespace mdlVars
