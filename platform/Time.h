@@ -32,9 +32,9 @@ public:
     LocalDateTime Convert(int64_t utcSeconds);
 
 private:
-    int64_t hourStart_ = 0;   // UTC start of the cached hour
+    int64_t hourStart_ = 0;  // UTC start of the cached hour
+    long offset_ = 0;        // its UTC offset in seconds
     bool valid_ = false;
-    LocalDateTime hourLocal_; // local time at hourStart_
 };
 
 }  // namespace platform

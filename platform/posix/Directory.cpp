@@ -1,0 +1,158 @@
+// Directory enumeration on POSIX: readdir on an opened directory plus one fstatat per entry
+// relative to the directory's descriptor.
+#include "platform/Directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Attributes.h"
+
+namespace platform {
+
+namespace {
+
+kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
+    return kartolin::Error{std::string(what) + " " + path + ": " + std::strerror(code), code};
+}
+
+// Maps a stat result (after following links) onto the attribute bits.
+uint32_t AttributesOf(const struct stat& st, const char* name) {
+    uint32_t attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+    if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+    if (name[0] == '.') attributes |= kAttrHidden;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) attributes |= kAttrSystem;
+    return attributes;
+}
+
+void FillFromStat(DirEntry& entry, const struct stat& st, const char* name) {
+    entry.attributes = AttributesOf(st, name);
+    entry.size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
+    entry.mtime = static_cast<int64_t>(st.st_mtim.tv_sec);
+}
+
+// A link whose target is missing: a "system" entry with the link's own time.
+void FillDangling(DirEntry& entry, const struct stat& linkStat, const char* name) {
+    entry.attributes = kAttrSystem | (name[0] == '.' ? kAttrHidden : 0u);
+    entry.size = 0;
+    entry.mtime = static_cast<int64_t>(linkStat.st_mtim.tv_sec);
+}
+
+const char* BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return path.c_str();
+    return path.c_str() + slash + 1;
+}
+
+}  // namespace
+
+struct DirectoryReader::Impl {
+    DIR* dir = nullptr;
+    int fd = -1;
+    std::string path;
+    std::optional<kartolin::Error> error;
+    ~Impl() {
+        if (dir) closedir(dir);
+    }
+};
+
+DirectoryReader::DirectoryReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DirectoryReader::DirectoryReader(DirectoryReader&&) noexcept = default;
+DirectoryReader& DirectoryReader::operator=(DirectoryReader&&) noexcept = default;
+DirectoryReader::~DirectoryReader() = default;
+
+kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
+    const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("cannot open directory", path, errno);
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        const int code = errno;
+        close(fd);
+        return ErrnoError("cannot open directory", path, code);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->dir = dir;
+    impl->fd = fd;
+    impl->path = path;
+    return DirectoryReader(std::move(impl));
+}
+
+bool DirectoryReader::Next(DirEntry& entry) {
+    for (;;) {
+        errno = 0;
+        const struct dirent* d = readdir(impl_->dir);
+        if (!d) {
+            if (errno != 0) impl_->error = ErrnoError("cannot read directory", impl_->path, errno);
+            return false;
+        }
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+
+        struct stat st;
+        bool isLink = d->d_type == DT_LNK;
+        if (d->d_type == DT_UNKNOWN) {
+            if (fstatat(impl_->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;  // deleted meanwhile
+                st = {};
+            }
+            isLink = S_ISLNK(st.st_mode);
+        }
+        entry.name.assign(name);
+        entry.shortName.clear();
+        entry.isSymlink = isLink;
+        if (fstatat(impl_->fd, name, &st, 0) == 0) {
+            FillFromStat(entry, st, name);
+            return true;
+        }
+        const int code = errno;
+        struct stat linkStat;
+        if (fstatat(impl_->fd, name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;  // deleted meanwhile
+            // Known by name only (for example a directory without search permission).
+            entry.attributes = (d->d_type == DT_DIR ? kAttrDirectory : kAttrSystem) | (name[0] == '.' ? kAttrHidden : 0u);
+            entry.size = 0;
+            entry.mtime = 0;
+            return true;
+        }
+        if (S_ISLNK(linkStat.st_mode)) {
+            entry.isSymlink = true;
+            FillDangling(entry, linkStat, name);
+            return true;
+        }
+        (void)code;
+        FillFromStat(entry, linkStat, name);
+        return true;
+    }
+}
+
+const std::optional<kartolin::Error>& DirectoryReader::error() const { return impl_->error; }
+
+kartolin::Result<DirEntry> StatPath(const std::string& path) {
+    DirEntry entry;
+    entry.name = BaseName(path);
+    struct stat st;
+    struct stat linkStat;
+    if (lstat(path.c_str(), &linkStat) != 0) return ErrnoError("cannot find", path, errno);
+    entry.isSymlink = S_ISLNK(linkStat.st_mode);
+    if (stat(path.c_str(), &st) == 0) {
+        FillFromStat(entry, st, entry.name.c_str());
+    } else {
+        FillDangling(entry, linkStat, entry.name.c_str());
+    }
+    return entry;
+}
+
+PathKind KindOf(const std::string& path) {
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0) return PathKind::Missing;
+    if (S_ISDIR(st.st_mode)) return PathKind::Directory;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    return PathKind::Other;
+}
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/Locale.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Translates a strftime date format into our pattern letters with "/" for the separator.
+std::string PatternOf(std::string format, std::string& separator) {
+    // Expand the composite conversions first.
+    for (std::size_t i = 0; (i = format.find('%', i)) != std::string::npos;) {
+        if (i + 1 >= format.size()) break;
+        const char c = format[i + 1];
+        if (c == 'D') {
+            format.replace(i, 2, "%m/%d/%y");
+        } else if (c == 'F') {
+            format.replace(i, 2, "%Y-%m-%d");
+        } else {
+            i += 2;
+        }
+    }
+    std::string pattern;
+    separator.clear();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            char c = format[++i];
+            while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0' || c == '^' || c == '#') && i + 1 < format.size())
+                c = format[++i];
+            switch (c) {
+                case 'd': case 'e': pattern += "dd"; break;
+                case 'm': pattern += "mm"; break;
+                case 'y': pattern += "yy"; break;
+                case 'Y': case 'G': pattern += "yyyy"; break;
+                default: break;
+            }
+            continue;
+        }
+        // Literal text between the parts: the first one is the date separator.
+        std::size_t j = i;
+        while (j < format.size() && format[j] != '%') ++j;
+        std::string literal = format.substr(i, j - i);
+        if (!pattern.empty() && j < format.size()) {
+            if (separator.empty()) separator = literal;
+            pattern += "/";
+        }
+        i = j - 1;
+    }
+    if (pattern.find("dd") == std::string::npos || pattern.find("mm") == std::string::npos ||
+        pattern.find("yy") == std::string::npos) {
+        separator = "/";
+        return "mm/dd/yy";
+    }
+    if (separator.empty()) separator = "/";
+    return pattern;
+}
+
+std::string TimeSeparatorOf(const std::string& format) {
+    const auto hour = format.find("%H");
+    const auto minute = format.find("%M");
+    if (hour != std::string::npos && minute != std::string::npos && minute > hour + 2)
+        return format.substr(hour + 2, minute - hour - 2);
+    if (format.find("%T") != std::string::npos || format.find("%R") != std::string::npos) return ":";
+    return ":";
+}
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is invalid.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t len = 0;
+    if (b0 < 0x80) { cp = b0; return 1; }
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+    else return 0;
+    if (i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+void EncodeUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+template <class Map, class AsciiMap>
+std::string MapCase(std::string_view text, Map map, AsciiMap ascii) {
+    std::string out;
+    out.reserve(text.size());
+    if (IsAscii(text)) {
+        for (const char c : text) out.push_back(static_cast<char>(ascii(static_cast<unsigned char>(c))));
+        return out;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0) {
+            out.push_back(text[i]);  // an invalid byte stays as it is
+            ++i;
+            continue;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(ascii(static_cast<int>(cp))));
+        } else {
+            EncodeUtf8(static_cast<char32_t>(map(static_cast<wint_t>(cp))), out);
+        }
+        i += len;
+    }
+    return out;
+}
+
+int AsciiLower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+int AsciiUpper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+bool CollatesByBytes() {
+    const char* name = std::setlocale(LC_COLLATE, nullptr);
+    if (!name) return true;
+    return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
+}
+
+}  // namespace
+
+LocaleFormats ReadLocaleFormats() {
+    LocaleFormats formats;
+    const struct lconv* conv = std::localeconv();
+    formats.thousandsSeparator = conv && conv->thousands_sep && *conv->thousands_sep ? conv->thousands_sep : ",";
+    formats.decimalSeparator = conv && conv->decimal_point && *conv->decimal_point ? conv->decimal_point : ".";
+    const char* dateFormat = nl_langinfo(D_FMT);
+    formats.shortDatePattern = PatternOf(dateFormat ? dateFormat : "%m/%d/%y", formats.dateSeparator);
+    const char* timeFormat = nl_langinfo(T_FMT);
+    formats.timeSeparator = TimeSeparatorOf(timeFormat ? timeFormat : "%H:%M:%S");
+    return formats;
+}
+
+std::string CollationKey(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0 || cp == 0) {
+            EncodeUtf8(0xFFFD, clean);  // invalid bytes collate as the replacement character
+            ++i;
+            continue;
+        }
+        clean.append(text.substr(i, len));
+        i += len;
+    }
+    if (CollatesByBytes()) return clean;  // UTF-8 byte order is code-point order
+    std::string key(clean.size() * 4 + 16, '\0');
+    std::size_t n = std::strxfrm(key.data(), clean.c_str(), key.size());
+    if (n >= key.size()) {
+        key.assign(n + 1, '\0');
+        n = std::strxfrm(key.data(), clean.c_str(), key.size());
+    }
+    key.resize(n);
+    return key;
+}
+
+std::string ToLower(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towlower(c); }, AsciiLower); }
+std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towupper(c); }, AsciiUpper); }
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/Paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size())) return buffer.data();
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+kartolin::Result<std::string> PrivateTempDirectory() {
+    std::string dir;
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && runtime[0] == '/' && IsDirectory(runtime)) {
+        dir = runtime + "/kartolin";
+    } else {
+        std::string tmp = Env("TMPDIR");
+        if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
+        dir = tmp + "/kartolin-" + std::to_string(getuid());
+    }
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return kartolin::Error{"cannot create " + dir + ": " + std::strerror(errno), errno};
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0)
+        return kartolin::Error{"cannot use " + dir + ": " + std::strerror(errno), errno};
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return kartolin::Error{"refusing to use " + dir + ": not a private directory of this user", EPERM};
+    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
+        return kartolin::Error{"cannot protect " + dir + ": " + std::strerror(errno), errno};
+    return dir;
+}
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::string DataDirectory() {
+    const std::string fromEnv = Env("KARTOLIN_DATA_DIR");
+    if (!fromEnv.empty()) return fromEnv;
+    const std::string exeDir = DirectoryOf(ExecutablePath());
+    const std::string installed = exeDir + "/../share/kartolin";
+    if (IsDirectory(installed)) return installed;
+    return exeDir + "/resources";
+}
+
+std::string HomeDirectory() {
+    const std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    if (const struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+std::string SettingsStorePath(std::string_view application) {
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/') config = HomeDirectory() + "/.config";
+    return config + "/kartolin/" + std::string(application) + ".ini";
+}
+
+std::string DataHome() {
+    std::string data = Env("XDG_DATA_HOME");
+    if (data.empty() || data[0] != '/') data = HomeDirectory() + "/.local/share";
+    return data;
+}
+
+}  // namespace platform
