@@ -1,5 +1,6 @@
 // Dates and times as the listings show them, by patterns of dd, mm, yy, yyyy, hh, nn with
-// "/" and ":" standing for the locale's date and time separators.
+// "/" and ":" standing for the locale's date and time separators ("/" and ":" when the
+// locale gives none). Every other character, single letters included, is copied.
 #pragma once
 
 #include <string>

@@ -15,7 +15,8 @@ std::string FormatSize(int64_t size, const mdlVars::MessageTable& messages,
                        const platform::LocaleFormats& locale);
 // The same with the fixed units "b ", "kb", "Mb", "Gb", "Tb".
 std::string FormatSizeFixed(int64_t size, const platform::LocaleFormats& locale);
-// A whole number grouped with the locale's thousands separator ("#,0").
+// A whole number grouped with the locale's thousands separator ("#,0"). All three group
+// with "," when `locale` holds no thousands separator.
 std::string FormatGrouped(int64_t value, const platform::LocaleFormats& locale);
 
 }  // namespace mdlScan
