@@ -51,7 +51,12 @@ private:
         bool isSection = false;
         bool isKey = false;
     };
+    std::optional<std::size_t> FindSection(std::string_view section) const;  // first match
+    std::size_t SectionEnd(std::size_t header) const;  // the next section line, or the end
+    std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
+
     std::vector<Line> lines_;
+    bool bom_ = false;  // the file began with a UTF-8 byte order mark, kept on writing
 };
 
 }  // namespace mdlVars
