@@ -1,0 +1,91 @@
+#include "output/html/HtmlText.h"
+
+#include "platform/Locale.h"
+#include "scan/FileRoutines.h"
+#include "scan/Utf8.h"
+
+namespace mdlPrintHTML {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// Decode() marks a byte outside any valid sequence as 0xDC00 + byte, a value valid
+// UTF-8 never yields.
+constexpr bool IsInvalidByte(const mdlScan::utf8::CodePoint& cp) {
+    return cp.length == 1 && cp.value >= 0xDC80 && cp.value <= 0xDCFF;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text, MarkupContext context) {
+    const bool attribute = context == MarkupContext::kAttribute;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '"':
+                    if (attribute) out += "&quot;";
+                    else out += '"';
+                    break;
+                case '\'':
+                    if (attribute) out += "&#39;";
+                    else out += '\'';
+                    break;
+                default:
+                    out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+                    break;
+            }
+            ++i;
+            continue;
+        }
+        const mdlScan::utf8::CodePoint cp = mdlScan::utf8::Decode(text, i);
+        if (IsInvalidByte(cp) || cp.value == 0xFFFE || cp.value == 0xFFFF) {
+            out += kReplacementCharacter;
+        } else {
+            out.append(text.substr(i, cp.length));
+        }
+        i += cp.length;
+    }
+}
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text, MarkupContext::kText);
+    return out;
+}
+
+std::string HtmlEscapeAttribute(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text, MarkupContext::kAttribute);
+    return out;
+}
+
+std::string HtmlAnchorName(std::string_view path, std::string_view name) {
+    std::string full = mdlFileRoutines::AddBackslash(path);
+    full += name;
+    full = mdlFileRoutines::AddBackslash(full);
+    // One pass gives the same result as replacing the five characters one after the
+    // other: no replacement text holds a character that a later step replaces.
+    std::string encoded;
+    encoded.reserve(full.size() + 8);
+    for (const char c : full) {
+        switch (c) {
+            case '\\': encoded += "%5c"; break;
+            case ':': encoded += "%3a"; break;
+            case '\'': encoded += "%2d"; break;
+            case '#': encoded += "%23"; break;
+            case ' ': encoded += "%20"; break;
+            default: encoded += c; break;
+        }
+    }
+    return platform::ToLower(encoded);
+}
+
+}  // namespace mdlPrintHTML

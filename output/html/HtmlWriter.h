@@ -1,0 +1,43 @@
+// The HTML writer (OutputKind 2): the listing as headings and tables in the listing
+// font; with subdirectories included, every subdirectory row links to that
+// subdirectory's table further down. Every line ends in CR LF. Every text is escaped
+// (HtmlText.h) and the head declares UTF-8, so any file name shows as it is named. The
+// bytes go to ctx.sink, which the writer closes at EndDocument or AbortDocument.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "output/Writer.h"
+#include "output/html/MarkupOutput.h"
+#include "platform/Disk.h"
+#include "scan/RunContext.h"
+
+namespace mdlPrintHTML {
+
+class HtmlWriter final : public mdlPrint::Writer {
+public:
+    // The volume query behind the free-space line; platform::FreeSpace unless given.
+    using DiskQuery = std::function<std::optional<platform::DiskSpace>(const std::string&)>;
+
+    explicit HtmlWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery = {});
+
+    void BeginDocument() override;
+    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+                        std::span<const int32_t> order, std::string_view summary) override;
+    void PrintDirectoryHeader(std::string_view path) override;
+    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintDirectoryLine(int32_t index) override;
+    void EndDocument() override;
+    void AbortDocument() override;
+    void PrintFindList() override;
+    kartolin::Status status() const override { return out_.status(); }
+
+private:
+    mdlScan::RunContext& ctx_;
+    DiskQuery diskQuery_;
+    MarkupOutput out_;
+};
+
+}  // namespace mdlPrintHTML

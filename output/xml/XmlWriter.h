@@ -1,0 +1,42 @@
+// The XML writer (OutputKind 4): a root element "xml" with the run options, then one
+// element per directory and file; directories nest in the tree style and in the
+// directory view. No declaration; every line ends in CR LF. Every text is escaped
+// (output/html/HtmlText.h), so the document is well-formed XML whatever the file names.
+// The bytes go to ctx.sink, which the writer closes at EndDocument or AbortDocument.
+#pragma once
+
+#include <cstdint>
+
+#include "output/Writer.h"
+#include "output/html/MarkupOutput.h"
+#include "scan/RunContext.h"
+
+namespace mdlPrintXML {
+
+class XmlWriter final : public mdlPrint::Writer {
+public:
+    explicit XmlWriter(mdlScan::RunContext& ctx);
+
+    void BeginDocument() override;
+    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+                        std::span<const int32_t> order, std::string_view summary) override;
+    void PrintDirectoryHeader(std::string_view path) override;
+    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintDirectoryLine(int32_t index) override;
+    void EndDocument() override;
+    void AbortDocument() override;
+    void PrintFindList() override;
+    kartolin::Status status() const override { return out_.status(); }
+
+    // Directory elements opened by PrintFileLine or PrintDirectoryLine and not yet closed.
+    int32_t OpenDirs() const { return openDirs_; }
+
+private:
+    void CloseDirectoriesAbove(int32_t level);
+
+    mdlScan::RunContext& ctx_;
+    mdlPrintHTML::MarkupOutput out_;
+    int32_t openDirs_ = 0;
+};
+
+}  // namespace mdlPrintXML
