@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Locale.h"
@@ -17,6 +20,11 @@ namespace mdlPrint {
 class OutputSink;
 }
 
+namespace mdlFind {
+class FindWindowSource;
+struct FindWindow;
+}
+
 namespace mdlScan {
 
 class ProgressSink;
@@ -27,13 +35,26 @@ struct RunContext {
     const mdlVars::MessageTable& messages;
     const platform::LocaleFormats& locale;
 
-    ListingLists lists;
-    RunTotals totals;
-    std::vector<std::string> PatternList;  // prepared name patterns of the run
+    ListingLists lists{};
+    RunTotals totals{};
+    std::vector<std::string> PatternList{};  // prepared name patterns of the run
 
     ProgressSink* progress = nullptr;     // nothing shown when null
     mdlPrint::OutputSink* sink = nullptr; // target of the file writers
-    std::function<int64_t()> now;         // the clock for %d and %t (UTC seconds); platform clock when empty
+    std::function<int64_t()> now{};       // the clock for %d and %t (UTC seconds); platform clock when empty
+
+    // Filter date limits as UTC seconds (the limit dates at 00:00 local time), set by
+    // PrepareNamePatterns together with PatternList.
+    int64_t FilterDateMinUtc = std::numeric_limits<int64_t>::min();
+    int64_t FilterDateMaxUtc = std::numeric_limits<int64_t>::max();
+
+    // Tells the user something during a run (a message box, or standard error in an
+    // unattended run); nothing is shown when empty.
+    std::function<void(std::string_view)> showMessage{};
+    // Style 5: the source of Find windows (the platform's own when null) and the user's
+    // choice among several (an index, or nullopt when cancelled; the first when empty).
+    mdlFind::FindWindowSource* findWindows = nullptr;
+    std::function<std::optional<std::size_t>(const std::vector<mdlFind::FindWindow>&)> chooseFindWindow{};
 };
 
 }  // namespace mdlScan

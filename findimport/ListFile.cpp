@@ -1,0 +1,84 @@
+#include "findimport/ListFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/Directory.h"
+#include "platform/Time.h"
+#include "scan/DateText.h"
+#include "scan/FileRoutines.h"
+#include "scan/Names.h"
+#include "scan/SizeText.h"
+
+namespace mdlFind {
+
+namespace {
+
+kartolin::Error CannotRead(const std::string& path, int code) {
+    std::string message = "cannot read " + path;
+    if (code != 0) {
+        message += ": ";
+        message += std::strerror(code);
+    }
+    return kartolin::Error{std::move(message), code};
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+kartolin::Status ReadListFile(mdlScan::RunContext& ctx) {
+    const std::string& listPath = ctx.settings.Path;
+    auto& rows = ctx.lists.FindList;
+    rows.clear();
+
+    if (platform::KindOf(listPath) == platform::PathKind::Directory) return CannotRead(listPath, EISDIR);
+    errno = 0;
+    std::ifstream in(listPath, std::ios::binary);
+    if (!in) return CannotRead(listPath, errno);
+
+    const std::string datePattern = ctx.run.DateFormatString + " hh:nn";
+    platform::LocalTimeCache times;
+    std::string line;
+    bool first = true;
+    // One line at a time: a list of any length needs memory for one line only.
+    while (std::getline(in, line)) {
+        if (ctx.run.CancelRequested.load(std::memory_order_relaxed)) break;
+        if (first) {
+            first = false;
+            if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // a UTF-8 byte order mark
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (IsBlank(line)) continue;
+
+        const std::string path = mdlScan::CanonicalPath(line);
+        if (path.empty()) continue;
+        auto entry = platform::StatPath(path);
+        if (!entry) continue;  // gone meanwhile
+
+        mdlScan::FindRecord record;
+        // Names keep their on-disk spelling.
+        record.Name = mdlFileRoutines::FileNamePart(path);
+        record.Folder = mdlFileRoutines::ParentPath(path);
+        record.SizeText =
+            mdlScan::FormatSizeFixed(static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX)), ctx.locale);
+        record.DateText = mdlScan::FormatDate(datePattern, times.Convert(entry->mtime), ctx.locale);
+        rows.push_back(std::move(record));
+    }
+    if (in.bad()) return CannotRead(listPath, errno);
+    return {};
+}
+
+kartolin::Status ListFromFile(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out) {
+    kartolin::Status status = ReadListFile(ctx);
+    if (!status) return status;
+    if (!ctx.run.CancelRequested.load()) out.PrintFindList();
+    return {};
+}
+
+}  // namespace mdlFind

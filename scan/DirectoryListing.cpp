@@ -1,0 +1,68 @@
+#include "scan/DirectoryListing.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/Attributes.h"
+#include "scan/FileRoutines.h"
+#include "scan/Filter.h"
+#include "scan/Sort.h"
+
+namespace mdlScan {
+
+ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& builder, const std::string& path,
+                                 int32_t level, bool treeStyle, DirectoryListing& out) {
+    out.count = 0;
+    out.bytes = 0;
+    out.directories = 0;
+    out.subdirectories.clear();
+    out.walkable.clear();
+
+    auto reader = platform::DirectoryReader::Open(path);
+    if (!reader) return ReadOutcome::Failed;
+
+    platform::DirEntry entry;
+    while (reader->Next(entry)) {
+        if (CancelRequested(ctx)) return ReadOutcome::Cancelled;
+        const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
+        // Symlinked directories are listed but never walked: no cycles, nothing twice.
+        const bool walkable = isDirectory && !entry.isSymlink;
+        if (walkable) out.subdirectories.push_back(entry.name);
+        const bool listed = (treeStyle && isDirectory) || MatchesFilter(ctx, entry);
+        if (!listed) continue;
+
+        if (out.count == out.records.size()) {
+            out.records.emplace_back();
+            out.keys.emplace_back();
+        }
+        builder.FillFileRecord(entry, level, out.records[out.count], out.keys[out.count]);
+        out.walkable.push_back(walkable ? 1 : 0);
+        ++out.count;
+        out.bytes += static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
+        if (isDirectory) ++out.directories;
+    }
+
+    out.order.resize(out.count);
+    std::iota(out.order.begin(), out.order.end(), 0);
+    if (builder.Sorts() && out.count >= 2) {
+        SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
+    }
+    return ReadOutcome::Read;
+}
+
+int32_t SplitShare(int32_t share, std::size_t parts) {
+    if (parts == 0) return share;
+    const int64_t n = static_cast<int64_t>(parts);
+    int64_t quotient = share / n;
+    const int64_t twiceRest = 2 * (share % n);
+    if (twiceRest > n || (twiceRest == n && quotient % 2 != 0)) ++quotient;
+    return static_cast<int32_t>(quotient);
+}
+
+std::string ChildPath(const std::string& path, const std::string& name) {
+    std::string child = mdlFileRoutines::AddBackslash(path);
+    child += name;
+    return child;
+}
+
+}  // namespace mdlScan

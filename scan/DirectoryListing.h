@@ -1,0 +1,54 @@
+// One directory read for a listing: its entries turned into records (filtered as the
+// listing style wants), the order array, and the subdirectories to descend into. The
+// buffers are kept between directories, so a walk reuses them instead of allocating
+// per entry.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Directory.h"
+#include "scan/FileRecordBuilder.h"
+#include "scan/Records.h"
+#include "scan/RunContext.h"
+
+namespace mdlScan {
+
+struct DirectoryListing {
+    std::vector<FileRecord> records;  // the first `count` are this directory's entries
+    std::vector<std::string> keys;    // collation keys, parallel to records (when sorting)
+    std::vector<int32_t> order;       // listing order, `count` indices
+    std::vector<unsigned char> walkable;  // per record: a real directory (not a symlink)
+    std::vector<std::string> subdirectories;  // names of the real subdirectories, as enumerated
+    std::size_t count = 0;
+    int64_t bytes = 0;        // listed bytes
+    int64_t directories = 0;  // listed entries that are directories (symlinked ones too)
+
+    std::span<const FileRecord> Records() const { return {records.data(), count}; }
+    std::span<const int32_t> Order() const { return {order.data(), count}; }
+};
+
+enum class ReadOutcome { Read, Failed, Cancelled };
+
+// Enumerates `path`, lists its entries at `level` (in tree style every directory is
+// listed; otherwise directories pass the filter like files) and sorts the order array.
+// Failed: the directory cannot be enumerated. Cancelled: CancelRequested was set while
+// reading.
+ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& builder, const std::string& path,
+                                 int32_t level, bool treeStyle, DirectoryListing& out);
+
+// A share of the progress split over `parts` subdirectories: the nearest whole number,
+// halves to the even neighbour (100 over 8 gives 12).
+int32_t SplitShare(int32_t share, std::size_t parts);
+
+// The path of an entry of the directory `path`.
+std::string ChildPath(const std::string& path, const std::string& name);
+
+// True when the run must stop: cancelled by the user.
+inline bool CancelRequested(const RunContext& ctx) {
+    return ctx.run.CancelRequested.load(std::memory_order_relaxed);
+}
+
+}  // namespace mdlScan

@@ -1,0 +1,118 @@
+// WalkDirectoryView: the directory view (style 3), one DirRecord per directory.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Attributes.h"
+#include "platform/Directory.h"
+#include "scan/DirectoryListing.h"
+#include "scan/FileRoutines.h"
+#include "scan/Filter.h"
+#include "scan/Progress.h"
+#include "scan/Sort.h"
+#include "scan/Walker.h"
+
+namespace mdlScan {
+
+namespace {
+
+class ViewWalker {
+public:
+    explicit ViewWalker(RunContext& ctx) : ctx_(ctx), list_(ctx.lists.DirList) {}
+
+    void Walk(int32_t index, int32_t share) {
+        Push(index, share);
+        if (!Enter(frames_[0])) return;
+        while (depth_ > 0) {
+            Frame& frame = frames_[depth_ - 1];
+            if (frame.next < frame.subdirectories.size()) {
+                const std::string& name = frame.subdirectories[frame.next++];
+                const DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
+                DirRecord record;
+                record.Name = name;
+                record.FullPath = ChildPath(parent.FullPath, name);
+                record.Level = parent.Level + 1;
+                const auto child = static_cast<int32_t>(list_.size());
+                list_.push_back(std::move(record));
+                const int32_t childShare = frame.childShare;
+                Push(child, childShare);
+                if (!Enter(frames_[depth_ - 1])) {
+                    --depth_;  // stays with zero counts
+                    if (CancelRequested(ctx_)) return;
+                }
+                continue;
+            }
+            Close(frame);
+            const int32_t closed = frame.index;
+            --depth_;
+            if (depth_ == 0) break;
+            DirRecord& parent = list_[static_cast<std::size_t>(frames_[depth_ - 1].index)];
+            const DirRecord& done = list_[static_cast<std::size_t>(closed)];
+            parent.SubtreeFiles += done.SubtreeFiles;
+            parent.SubtreeBytes += done.SubtreeBytes;
+            if (CancelRequested(ctx_)) return;
+        }
+    }
+
+private:
+    struct Frame {
+        int32_t index = 0;
+        int32_t share = 0;
+        int32_t childShare = 0;
+        std::vector<std::string> subdirectories;
+        std::size_t next = 0;
+    };
+
+    void Push(int32_t index, int32_t share) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[depth_++];
+        frame.index = index;
+        frame.share = share;
+        frame.next = 0;
+        frame.subdirectories.clear();
+    }
+
+    // Counts the directory's own files; false when it cannot be enumerated (or the run
+    // was cancelled meanwhile).
+    bool Enter(Frame& frame) {
+        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
+        if (ctx_.progress) ctx_.progress->ShowPath(record.FullPath);
+        auto reader = platform::DirectoryReader::Open(record.FullPath);
+        if (!reader) return false;
+        while (reader->Next(entry_)) {
+            if (CancelRequested(ctx_)) return false;
+            if ((entry_.attributes & platform::kAttrDirectory) != 0) {
+                if (!entry_.isSymlink) frame.subdirectories.push_back(entry_.name);
+                continue;
+            }
+            if (!MatchesFilter(ctx_, entry_)) continue;
+            record.Files += 1;
+            record.Bytes += static_cast<int64_t>(std::min<uint64_t>(entry_.size, INT64_MAX));
+        }
+        SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
+        frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+        return true;
+    }
+
+    void Close(const Frame& frame) {
+        if (frame.subdirectories.empty() && ctx_.progress) ctx_.progress->SetProgress(frame.share);
+        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
+        record.SubtreeFiles += record.Files;
+        record.SubtreeBytes += record.Bytes;
+        ctx_.totals.TotalBytes += record.Bytes;
+        ctx_.totals.TotalFiles += record.Files;
+        ctx_.totals.TotalDirs += 1;
+    }
+
+    RunContext& ctx_;
+    std::vector<DirRecord>& list_;
+    platform::DirEntry entry_;
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
+
+void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx).Walk(index, share); }
+
+}  // namespace mdlScan

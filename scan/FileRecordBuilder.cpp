@@ -1,0 +1,80 @@
+#include "scan/FileRecordBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Attributes.h"
+#include "platform/Locale.h"
+#include "scan/DateText.h"
+#include "scan/Names.h"
+#include "scan/SizeText.h"
+#include "scan/Sort.h"
+
+namespace mdlScan {
+
+FileRecordBuilder::FileRecordBuilder(const RunContext& ctx)
+    : ctx_(ctx),
+      sorts_(ctx.settings.OrderBy >= 1 && ctx.settings.OrderBy <= 5),
+      wantShortName_(ctx.settings.FShow[mdlVars::kColShortName]),
+      wantSize_(ctx.settings.FShow[mdlVars::kColSize]),
+      wantDate_(ctx.settings.FShow[mdlVars::kColDateTime]),
+      needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
+      datePattern_(ctx.run.DateFormatString + " hh:nn"),
+      directorySize_(ctx.messages[127] + "   ") {}
+
+const platform::LocalDateTime& FileRecordBuilder::LocalTimeOf(int64_t mtime) {
+    local_ = times_.Convert(mtime);
+    return local_;
+}
+
+void FileRecordBuilder::FillDateText(const platform::LocalDateTime& local, std::string& out) {
+    // Entries written in the same minute share their text.
+    platform::LocalDateTime minute = local;
+    minute.second = 0;
+    if (!haveDate_ || minute != dateMinute_) {
+        lastDateText_ = FormatDate(datePattern_, local, ctx_.locale);
+        dateMinute_ = minute;
+        haveDate_ = true;
+    }
+    out.assign(lastDateText_);
+}
+
+void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t level, FileRecord& record,
+                                       std::string& collationKey) {
+    const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
+    // Names keep their on-disk spelling (names are case-sensitive here).
+    record.Name.assign(entry.name);
+    if (wantShortName_) {
+        record.ShortName = platform::ToLower(entry.shortName.empty() ? entry.name : entry.shortName);
+    } else {
+        record.ShortName.clear();
+    }
+    if (!wantSize_) {
+        record.SizeText.clear();
+    } else if (isDirectory) {
+        record.SizeText.assign(directorySize_);
+    } else {
+        record.SizeText = FormatSize(static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX)),
+                                     ctx_.messages, ctx_.locale);
+    }
+    static const platform::LocalDateTime kNoTime{};
+    const platform::LocalDateTime& local = needLocalTime_ ? LocalTimeOf(entry.mtime) : kNoTime;
+    if (wantDate_) {
+        FillDateText(local, record.DateText);
+    } else {
+        record.DateText.clear();
+    }
+    record.AttrText = AttributeText(entry.attributes);
+    if (sorts_) {
+        record.SortKey = SortKeyOf(ctx_.settings, entry, local);
+        // Keys by name and MS-DOS name are in lower case already.
+        const bool folded = ctx_.settings.OrderBy <= 2;
+        collationKey = folded ? platform::CollationKey(record.SortKey) : SortCollationKey(record.SortKey);
+    } else {
+        record.SortKey.clear();
+        collationKey.clear();
+    }
+    record.Level = level;
+}
+
+}  // namespace mdlScan

@@ -1,0 +1,39 @@
+// The listing order: the sort key of an entry (group prefix, then the key of OrderBy) and
+// the two sorts, of a directory's order array and of its subdirectory names. Keys compare
+// without regard to case in the collation of the user's locale; the sorts are stable, so
+// entries with equal keys keep the order in which the file system delivered them, in
+// both directions.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Directory.h"
+#include "platform/Time.h"
+#include "scan/Records.h"
+#include "settings/Settings.h"
+
+namespace mdlScan {
+
+// The key text of one entry by OrderBy (empty when OrderBy is outside 1..5). `local` is
+// the entry's modification time in local time (read only for OrderBy 4).
+std::string SortKeyOf(const mdlVars::Settings& settings, const platform::DirEntry& entry,
+                      const platform::LocalDateTime& local);
+
+// The bytes that are compared for a key: the collation key of its case-folded text.
+std::string SortCollationKey(std::string_view key);
+
+// Reorders `order` so that the entries follow their collation keys (keys[i] belongs to
+// entry i); ascending or descending over the whole key.
+void SortEntries(std::span<const std::string> keys, std::span<int32_t> order, bool ascending);
+
+// The same for records, by their SortKey texts.
+void SortEntries(std::span<const FileRecord> entries, std::span<int32_t> order, bool ascending);
+
+// Sorts names (as enumerated, no prefix) in place by the same comparison.
+void SortNames(std::vector<std::string>& names, bool ascending);
+
+}  // namespace mdlScan

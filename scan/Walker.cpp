@@ -1,0 +1,235 @@
+// WalkDirectory: the block styles (0, 1, 4) and the tree style (2).
+#include "scan/Walker.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "scan/DirectoryListing.h"
+#include "scan/FileRecordBuilder.h"
+#include "scan/Progress.h"
+#include "scan/SizeText.h"
+#include "scan/Sort.h"
+
+namespace mdlScan {
+
+namespace {
+
+class WalkerBase {
+public:
+    WalkerBase(RunContext& ctx, mdlPrint::Dispatcher& out) : ctx_(ctx), out_(out), builder_(ctx) {}
+
+protected:
+
+    bool ShouldStop() const { return CancelRequested(ctx_) || !out_.status().ok(); }
+    bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
+    void ShowPath(const std::string& path) {
+        if (ctx_.progress) ctx_.progress->ShowPath(path);
+    }
+    void ReportShare(int32_t share) {
+        if (ctx_.progress) ctx_.progress->SetProgress(share);
+    }
+
+    RunContext& ctx_;
+    mdlPrint::Dispatcher& out_;
+    FileRecordBuilder builder_;
+};
+
+// Styles 0, 1 and 4: a directory's entries are printed and released before its
+// subdirectories are walked, so one listing buffer serves the whole walk.
+class BlockWalker : public WalkerBase {
+public:
+    using WalkerBase::WalkerBase;
+
+    bool Walk(const std::string& root, int32_t share) {
+        Push(root, 0, share);
+        switch (Enter(frames_[0])) {
+        case ReadOutcome::Failed: return false;
+        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Read: break;
+        }
+        while (depth_ > 0) {
+            Frame& frame = frames_[depth_ - 1];
+            if (frame.next < frame.subdirectories.size()) {
+                std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
+                const int32_t level = frame.level + 1;
+                const int32_t childShare = frame.childShare;
+                Push(std::move(child), level, childShare);
+                const ReadOutcome outcome = Enter(frames_[depth_ - 1]);
+                if (outcome == ReadOutcome::Cancelled) return true;
+                if (outcome == ReadOutcome::Failed) {
+                    --depth_;
+                    if (ShouldStop()) return true;
+                }
+                continue;
+            }
+            Close(frame);
+            --depth_;
+            if (depth_ > 0 && ShouldStop()) return true;  // after each subdirectory walk
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        std::string path;
+        int32_t level = 0;
+        int32_t share = 0;
+        int32_t childShare = 0;
+        int64_t listedCount = 0;
+        int64_t listedBytes = 0;
+        std::vector<std::string> subdirectories;  // to walk, in name order
+        std::size_t next = 0;
+    };
+
+    void Push(std::string path, int32_t level, int32_t share) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[depth_++];
+        frame.path = std::move(path);
+        frame.level = level;
+        frame.share = share;
+        frame.next = 0;
+        frame.subdirectories.clear();
+    }
+
+    ReadOutcome Enter(Frame& frame) {
+        ShowPath(frame.path);
+        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, false, listing_);
+        if (outcome != ReadOutcome::Read) return outcome;
+
+        frame.listedCount = static_cast<int64_t>(listing_.count);
+        frame.listedBytes = listing_.bytes;
+        out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame));
+        if (!out_.status().ok()) return ReadOutcome::Cancelled;
+
+        if (Descends(frame.level) && ctx_.settings.Format != mdlVars::kNoSubdirectories) {
+            frame.subdirectories.swap(listing_.subdirectories);
+            SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
+            frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+        }
+        return ReadOutcome::Read;
+    }
+
+    std::string Summary(const Frame& frame) const {
+        std::string summary = std::to_string(frame.listedCount);
+        summary += ' ';
+        summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
+        summary += ", ";
+        summary += FormatSize(frame.listedBytes, ctx_.messages, ctx_.locale);
+        return summary;
+    }
+
+    void Close(const Frame& frame) {
+        // A directory that walks no subdirectory is a leaf of the walk: it reports its share.
+        if (frame.subdirectories.empty()) ReportShare(frame.share);
+        ctx_.totals.TotalBytes += frame.listedBytes;
+        ctx_.totals.TotalFiles += frame.listedCount;
+        ctx_.totals.TotalDirs += 1;
+    }
+
+    DirectoryListing listing_;
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+};
+
+// Tree style: each directory keeps its listing until its last entry is printed; a
+// subdirectory's record waits only until its own enumeration has started or failed.
+class TreeWalker : public WalkerBase {
+public:
+    using WalkerBase::WalkerBase;
+
+    bool Walk(const std::string& root, int32_t share) {
+        root_ = root;
+        Push(root, 0, share);
+        switch (Enter(frames_[0])) {
+        case ReadOutcome::Failed: return false;
+        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Read: break;
+        }
+        while (depth_ > 0) {
+            Frame& frame = frames_[depth_ - 1];
+            if (frame.next < frame.listing.count) {
+                const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
+                const FileRecord& record = frame.listing.records[index];
+                if (!frame.descends || !frame.listing.walkable[index]) {
+                    out_.PrintFileLine(root_, record);
+                    if (ShouldStop()) return true;
+                    continue;
+                }
+                frame.walkedAny = true;
+                const std::string child = ChildPath(frame.path, record.Name);
+                const int32_t level = frame.level + 1;
+                const int32_t childShare = frame.childShare;
+                Push(child, level, childShare);
+                // `frame` and `record` may have moved with the stack; use indices.
+                Frame& parent = frames_[depth_ - 2];
+                const FileRecord& pending = parent.listing.records[index];
+                const ReadOutcome outcome = Enter(frames_[depth_ - 1]);
+                if (outcome == ReadOutcome::Failed) {
+                    --depth_;  // not printed: its walk failed
+                    if (ShouldStop()) return true;
+                    continue;
+                }
+                out_.PrintFileLine(root_, pending);
+                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return true;
+                continue;
+            }
+            Close(frame);
+            --depth_;
+            if (depth_ > 0 && ShouldStop()) return true;  // after each tree-list entry
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        std::string path;
+        int32_t level = 0;
+        int32_t share = 0;
+        int32_t childShare = 0;
+        bool descends = false;
+        bool walkedAny = false;
+        DirectoryListing listing;
+        std::size_t next = 0;
+    };
+
+    void Push(std::string path, int32_t level, int32_t share) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[depth_++];
+        frame.path = std::move(path);
+        frame.level = level;
+        frame.share = share;
+        frame.next = 0;
+        frame.walkedAny = false;
+    }
+
+    ReadOutcome Enter(Frame& frame) {
+        ShowPath(frame.path);
+        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, true, frame.listing);
+        if (outcome != ReadOutcome::Read) return outcome;
+        frame.descends = Descends(frame.level);
+        frame.childShare = SplitShare(frame.share, frame.listing.subdirectories.size());
+        return ReadOutcome::Read;
+    }
+
+    void Close(const Frame& frame) {
+        if (!frame.walkedAny) ReportShare(frame.share);
+        const int64_t files = static_cast<int64_t>(frame.listing.count) - frame.listing.directories;
+        ctx_.totals.TotalBytes += frame.listing.bytes;
+        ctx_.totals.TotalFiles += files;
+        if (files > 0) ctx_.totals.TotalDirs += 1;
+    }
+
+    std::string root_;
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
+
+bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share) {
+    if (ctx.settings.Format == mdlVars::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
+    return BlockWalker(ctx, out).Walk(path, share);
+}
+
+}  // namespace mdlScan

@@ -1,0 +1,28 @@
+// The two directory walkers. Both walk depth-first with an explicit stack (a tree of any
+// depth needs no call-stack depth), keep the run totals, feed the progress sink and stop
+// when CancelRequested is set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "output/Dispatcher.h"
+#include "scan/RunContext.h"
+
+namespace mdlScan {
+
+// Styles 0, 1, 2 and 4, from `path` (level 0) with the progress share `share`.
+// Styles 0, 1, 4: one PrintDirectory per directory, in pre-order.
+// Tree style: every record goes to PrintFileLine(path, record) in pre-order as soon as it
+// is known to be printed: a subdirectory's record once its own enumeration has started
+// (a subdirectory that cannot be enumerated is not printed), so nothing of the tree is
+// collected. Also stops when the output has failed.
+// Returns false when `path` itself cannot be enumerated.
+bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share);
+
+// The directory view below ctx.lists.DirList[index] (which the caller has set up), with
+// the whole tree counted whatever SubLevel says: appends one DirRecord per directory in
+// pre-order, subdirectories in name order, and cumulates the subtree counts.
+void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share);
+
+}  // namespace mdlScan
