@@ -1,8 +1,10 @@
 // The closing sentences of a listing: grand totals and free space of the root's volume.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/Disk.h"
 #include "scan/RunContext.h"
 
 namespace mdlPrint {
@@ -10,5 +12,8 @@ namespace mdlPrint {
 std::string TotalsLine(const mdlScan::RunContext& ctx);
 // Empty when the volume cannot be queried.
 std::string FreeSpaceLine(const mdlScan::RunContext& ctx, const std::string& path);
+// The free-space sentence of a volume query's result; empty without one. Writers that take
+// their disk query from elsewhere (tests) build the line with it.
+std::string FreeSpaceText(const mdlScan::RunContext& ctx, const std::optional<platform::DiskSpace>& space);
 
 }  // namespace mdlPrint

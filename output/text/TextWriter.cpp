@@ -1,0 +1,435 @@
+#include "output/text/TextWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "output/Fields.h"
+#include "output/OutputSink.h"
+#include "output/Totals.h"
+#include "output/text/Columns.h"
+#include "scan/FileRoutines.h"
+#include "scan/SizeText.h"
+
+namespace mdlPrintText {
+
+namespace {
+
+constexpr float kMinNameWidth = 4;      // the least ShortenName can work with
+constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads message 120 by width - 9
+constexpr float kMaxNameWidth = 65535;  // a pathological TextWidth must not cost gigabytes a line
+
+bool NeedsQuotes(std::string_view field) {
+    return field.find_first_of(";\"\r\n") != std::string_view::npos;
+}
+
+// Turns s[start..] into a field of the output kind, in place. The first `keep` bytes of the
+// piece (an indentation) are kept as they are; the rest is trimmed of spaces.
+void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t kind, std::string& scratch) {
+    if (kind != mdlVars::kOutputTabDelimited && kind != mdlVars::kOutputCsv) return;
+    std::size_t b = start + keep;
+    std::size_t e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    if (kind == mdlVars::kOutputCsv && NeedsQuotes(std::string_view(s).substr(b, e - b))) {
+        scratch.assign(1, '"');
+        scratch.append(s, start, keep);
+        for (std::size_t i = b; i < e; ++i) {
+            if (s[i] == '"') scratch.push_back('"');
+            scratch.push_back(s[i]);
+        }
+        scratch.push_back('"');
+        s.resize(start);
+        s += scratch;
+        s.push_back(';');
+        return;
+    }
+    s.erase(e);
+    s.erase(start + keep, b - (start + keep));
+    s.push_back(kind == mdlVars::kOutputTabDelimited ? '\t' : ';');
+}
+
+// Appends ShortenName(text, width); returns the number of characters appended.
+std::ptrdiff_t AppendShortened(std::string& out, std::string_view text, std::ptrdiff_t width) {
+    if (width <= 0) return 0;
+    const auto length = static_cast<std::ptrdiff_t>(CountChars(text));
+    if (length <= width) {
+        out.append(text);
+        return length;
+    }
+    const std::size_t dot = text.rfind('.');
+    const std::string_view base = dot == std::string_view::npos ? text : text.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot);
+    const double third = static_cast<double>(width) / 3.0;
+    auto extChars = static_cast<std::ptrdiff_t>(CountChars(ext));
+    bool extCut = false;
+    if (static_cast<double>(extChars) > third) {
+        ext = FirstChars(ext, static_cast<std::ptrdiff_t>(std::lround(third - 3.0)));
+        extChars = static_cast<std::ptrdiff_t>(CountChars(ext)) + 3;
+        extCut = true;
+    }
+    const std::string_view head = FirstChars(base, width - extChars - 3);
+    const auto headChars = static_cast<std::ptrdiff_t>(CountChars(head));
+    if (headChars + 3 + extChars > width) {
+        // Below eight characters the extension leaves no room: keep the start of the text.
+        if (width < 3) {
+            const std::string_view cut = FirstChars(text, width);
+            out.append(cut);
+            return width;
+        }
+        out.append(FirstChars(text, width - 3));
+        out.append("...");
+        return width;
+    }
+    out.append(head);
+    out.append("...");
+    out.append(ext);
+    if (extCut) out.append("...");
+    return headChars + 3 + extChars;
+}
+
+}  // namespace
+
+std::string FormatTextField(std::string_view text, int32_t outputKind) {
+    std::string field(text);
+    std::string scratch;
+    FieldInPlace(field, 0, 0, outputKind, scratch);
+    return field;
+}
+
+std::string ShortenName(std::string_view text, std::ptrdiff_t width) {
+    std::string out;
+    AppendShortened(out, text, width);
+    return out;
+}
+
+TextWriter::TextWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery)
+    : ctx_(ctx), kind_(ctx.run.OutputKind), diskQuery_(std::move(diskQuery)) {
+    if (!diskQuery_) diskQuery_ = [](const std::string& path) { return platform::FreeSpace(path); };
+}
+
+void TextWriter::ComputeWidths() {
+    const mdlVars::Settings& s = ctx_.settings;
+    const auto on = [](bool b) { return b ? 1.0f : 0.0f; };
+    const auto width = static_cast<float>(s.TextWidth);
+    float name = 0;
+    float folder = 0;
+    float least = kMinNameWidth;
+    switch (s.Format) {
+        case mdlVars::kDirectoryView: {
+            const auto columns = static_cast<float>(std::count(s.TShow.begin(), s.TShow.end(), true));
+            name = width - 10 * columns;
+            least = kMinDirNameWidth;
+            break;
+        }
+        case mdlVars::kFindWindowList:
+        case mdlVars::kListFile:
+            name = (width - 26) / 3 - 2;
+            break;
+        default:
+            name = width - 14 * on(s.FShow[mdlVars::kColShortName]) - 10 * on(s.FShow[mdlVars::kColSize]) -
+                   18 * on(s.FShow[mdlVars::kColDateTime]) - 6 * on(s.FShow[mdlVars::kColAttributes]);
+            break;
+    }
+    name = std::clamp(name, least, kMaxNameWidth);
+    if (s.Format == mdlVars::kFindWindowList || s.Format == mdlVars::kListFile) folder = 2 * name;
+    nameWidth_ = name;
+    folderWidth_ = folder;
+}
+
+void TextWriter::EndField(std::size_t start) {
+    MakePrintable(line_, start);
+    FieldInPlace(line_, start, 0, kind_, scratch_);
+}
+
+void TextWriter::WriteLine() {
+    if (open_) {
+        line_ += "\r\n";
+        ctx_.sink->Write(line_);
+    }
+    line_.clear();
+}
+
+void TextWriter::WriteTextLine(std::string_view text) {
+    line_.assign(text);
+    MakePrintable(line_, 0);
+    WriteLine();
+}
+
+void TextWriter::WriteFieldLine(std::string_view text) {
+    line_.assign(text);
+    EndField(0);
+    WriteLine();
+}
+
+void TextWriter::AppendNameColumn(std::string_view name, int32_t level) {
+    const std::size_t indent = 3 * static_cast<std::size_t>(std::max(level, 0));
+    const std::size_t start = line_.size();
+    if (kind_ == mdlVars::kOutputText) {
+        scratch_.assign(indent, ' ');
+        scratch_.append(name);
+        const std::ptrdiff_t width = CharCount(nameWidth_);
+        const std::ptrdiff_t used = AppendShortened(line_, scratch_, width);
+        AppendSpaces(line_, width - used);
+        MakePrintable(line_, start);
+        return;
+    }
+    line_.append(indent, ' ');
+    line_.append(name);
+    MakePrintable(line_, start);
+    FieldInPlace(line_, start, indent, kind_, scratch_);
+}
+
+void TextWriter::BeginDocument() {
+    kind_ = ctx_.run.OutputKind;
+    ComputeWidths();
+    line_.clear();
+    if (!ctx_.sink) {
+        status_ = kartolin::Error{"the listing has no output", 0};
+        return;
+    }
+    open_ = true;
+    const mdlVars::Settings& s = ctx_.settings;
+    const mdlVars::MessageTable& m = ctx_.messages;
+    if (s.Format != mdlVars::kFullPathList) {
+        WriteTextLine(mdlPrint::ExpandHeaderFields(ctx_, true));
+        WriteTextLine("");
+        WriteTextLine("");
+    }
+    if (s.Format == mdlVars::kDirectoryView) {
+        std::size_t start = 0;
+        line_.assign(m[120]);
+        AppendSpaces(line_, CharCount(nameWidth_) - 9);
+        EndField(start);
+        static constexpr std::array<std::pair<int, std::ptrdiff_t>, 4> kHeadings{
+            {{121, 5}, {122, 6}, {123, 3}, {124, 4}}};
+        for (std::size_t c = 0; c < kHeadings.size(); ++c) {
+            if (!s.TShow[c]) continue;
+            start = line_.size();
+            AppendSpaces(line_, kHeadings[c].second);
+            line_ += m[kHeadings[c].first];
+            EndField(start);
+        }
+        WriteLine();
+        WriteTextLine("");
+    }
+}
+
+void TextWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+                                std::span<const int32_t> order, std::string_view summary) {
+    if (!open_) return;
+    const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
+    if (ctx_.settings.Format == mdlVars::kFullPathList) {
+        // Full-path lines are never fields: every flavour writes the same lines.
+        const std::string prefix = mdlFileRoutines::AddBackslash(path);
+        for (const int32_t i : order) {
+            if (!valid(i)) continue;
+            line_.assign(prefix);
+            line_ += files[static_cast<std::size_t>(i)].Name;
+            MakePrintable(line_, 0);
+            WriteLine();
+        }
+        return;
+    }
+    PrintDirectoryHeader(path);
+    for (const int32_t i : order) {
+        if (valid(i)) PrintFileLine(path, files[static_cast<std::size_t>(i)]);
+    }
+    WriteTextLine("");
+    WriteFieldLine(summary);
+    WriteTextLine("");
+}
+
+void TextWriter::PrintDirectoryHeader(std::string_view path) {
+    if (!open_) return;
+    const mdlVars::Settings& s = ctx_.settings;
+    const mdlVars::MessageTable& m = ctx_.messages;
+    WriteTextLine("");
+    line_.assign(m[126]);
+    line_ += ' ';
+    line_ += path;
+    MakePrintable(line_, 0);
+    WriteLine();
+    WriteTextLine("");
+
+    line_.clear();
+    std::size_t start = 0;
+    if (s.FShow[mdlVars::kColName]) {
+        AppendPadCut(line_, m[32], CharCount(nameWidth_));
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColShortName]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendPadCut(line_, m[33], 12);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColSize]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendRightAlign(line_, m[134], 8);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColDateTime]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendPadCut(line_, m[35], 16);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColAttributes]) {
+        start = line_.size();
+        line_ += "  ";
+        line_ += m[125];
+        EndField(start);
+    }
+    WriteLine();
+    WriteTextLine("");
+}
+
+void TextWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRecord& record) {
+    if (!open_) return;
+    const mdlVars::Settings& s = ctx_.settings;
+    line_.clear();
+    if (s.FShow[mdlVars::kColName]) {
+        AppendNameColumn(record.Name, s.Format == mdlVars::kTreeStyle ? record.Level : 0);
+    }
+    std::size_t start = 0;
+    if (s.FShow[mdlVars::kColShortName]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendPadCut(line_, record.ShortName, 12);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColSize]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendRightAlign(line_, record.SizeText, 8);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColDateTime]) {
+        start = line_.size();
+        line_ += "  ";
+        AppendPadCut(line_, record.DateText, 16);
+        EndField(start);
+    }
+    if (s.FShow[mdlVars::kColAttributes]) {
+        start = line_.size();
+        line_ += "  ";
+        line_ += record.AttrText;
+        EndField(start);
+    }
+    WriteLine();
+}
+
+void TextWriter::AppendDirColumn(std::string_view number) {
+    const std::size_t start = line_.size();
+    AppendRightAlign(line_, number, 10);
+    EndField(start);
+}
+
+void TextWriter::PrintDirectoryLine(int32_t index) {
+    if (!open_) return;
+    const auto& list = ctx_.lists.DirList;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
+    const mdlScan::DirRecord& dir = list[static_cast<std::size_t>(index)];
+    const mdlVars::Settings& s = ctx_.settings;
+    line_.clear();
+    AppendNameColumn(dir.Name, dir.Level);
+    if (s.TShow[mdlVars::kColFiles]) {
+        number_ = mdlScan::FormatGrouped(dir.Files, ctx_.locale);
+        AppendDirColumn(number_);
+    }
+    if (s.TShow[mdlVars::kColDirSize]) {
+        number_ = mdlScan::FormatSize(dir.Bytes, ctx_.messages, ctx_.locale);
+        AppendDirColumn(number_);
+    }
+    if (s.TShow[mdlVars::kColTotalFiles]) {
+        number_ = mdlScan::FormatGrouped(dir.SubtreeFiles, ctx_.locale);
+        AppendDirColumn(number_);
+    }
+    if (s.TShow[mdlVars::kColTotalSize]) {
+        number_ = mdlScan::FormatSize(dir.SubtreeBytes, ctx_.messages, ctx_.locale);
+        AppendDirColumn(number_);
+    }
+    WriteLine();
+}
+
+void TextWriter::EndDocument() {
+    if (!open_) return;
+    const int32_t format = ctx_.settings.Format;
+    if (format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView) WriteTextLine("");
+    if (format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView) {
+        WriteFieldLine(mdlPrint::TotalsLine(ctx_));
+    }
+    if (format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView) {
+        const std::string root = mdlFileRoutines::AddBackslash(ctx_.settings.Path);
+        WriteFieldLine(mdlPrint::FreeSpaceText(ctx_, diskQuery_(root)));
+    }
+    Close();
+}
+
+void TextWriter::AbortDocument() { Close(); }
+
+void TextWriter::PrintFindList() {
+    if (!open_) return;
+    const mdlVars::MessageTable& m = ctx_.messages;
+    const std::ptrdiff_t nw = CharCount(nameWidth_);
+    const std::ptrdiff_t fw = CharCount(folderWidth_);
+
+    WriteFieldLine(ctx_.lists.FindTitle);
+    WriteTextLine("");
+
+    line_.clear();
+    std::size_t start = 0;
+    AppendPadCut(line_, m[32], nw + 2);
+    EndField(start);
+    start = line_.size();
+    AppendPadCut(line_, m[137], fw + 2);
+    EndField(start);
+    start = line_.size();
+    AppendRightAlign(line_, m[134], 10);
+    line_ += "  ";
+    EndField(start);
+    start = line_.size();
+    AppendPadCut(line_, m[35], 16);
+    EndField(start);
+    WriteLine();
+    WriteTextLine("");
+
+    for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+        line_.clear();
+        start = 0;
+        const std::ptrdiff_t nameUsed = AppendShortened(line_, row.Name, nw);
+        AppendSpaces(line_, nw + 2 - nameUsed);
+        EndField(start);
+        start = line_.size();
+        const std::ptrdiff_t folderUsed = AppendShortened(line_, row.Folder, fw);
+        AppendSpaces(line_, fw + 2 - folderUsed);
+        EndField(start);
+        start = line_.size();
+        AppendRightAlign(line_, row.SizeText, 10);
+        line_ += "  ";
+        EndField(start);
+        start = line_.size();
+        AppendPadCut(line_, row.DateText, 16);
+        EndField(start);
+        WriteLine();
+        if (ctx_.run.CancelRequested.load()) break;
+    }
+}
+
+void TextWriter::Close() {
+    if (!open_) return;
+    open_ = false;
+    kartolin::Status closed = ctx_.sink->Close();
+    if (status_.ok() && !closed.ok()) status_ = std::move(closed);
+}
+
+kartolin::Status TextWriter::status() const {
+    if (!status_.ok()) return status_;
+    if (open_ && ctx_.sink) return ctx_.sink->status();
+    return status_;
+}
+
+}  // namespace mdlPrintText
