@@ -10,3 +10,24 @@ MessageTable::MessageTable() {
 }
 
 }  // namespace mdlVars
+
+namespace mdlVars {
+
+std::string WithoutAccessKeys(const std::string& caption) {
+    if (caption.find('&') == std::string::npos) return caption;
+    std::string plain;
+    plain.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;  // keep what follows; "&&" keeps one "&"
+        plain.push_back(caption[i]);
+    }
+    return plain;
+}
+
+MessageTable ListingTexts(const MessageTable& messages) {
+    MessageTable plain;
+    for (int i = 0; i < kMessageCount; ++i) plain.at(i) = WithoutAccessKeys(messages[i]);
+    return plain;
+}
+
+}  // namespace mdlVars

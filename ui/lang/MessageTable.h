@@ -21,3 +21,14 @@ private:
 };
 
 }  // namespace mdlVars
+
+namespace mdlVars {
+
+// The caption without its access-key markers: "&Name" gives "Name", "&&" gives "&".
+std::string WithoutAccessKeys(const std::string& caption);
+
+// The texts as listings print them: every entry without access-key markers, so that the
+// captions that double as column headings ("&Name") print as plain words.
+MessageTable ListingTexts(const MessageTable& messages);
+
+}  // namespace mdlVars
