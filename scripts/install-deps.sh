@@ -10,6 +10,9 @@ packages=(
   locales-all
   libxml2-utils poppler-utils
   python3 tree
+  clang libclang-rt-14-dev
+  chromium
+  cups cups-filters
 )
 
 missing=()

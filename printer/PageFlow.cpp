@@ -1,0 +1,195 @@
+// The printer writer's document and pages: BeginDocument with the printer settings and the
+// layout, StartPage with footer, header and the directory view's column headings, the two
+// room checks, the fonts, and the two ends of a document.
+#include <cstdint>
+#include <utility>
+
+#include "output/Fields.h"
+#include "output/Totals.h"
+#include "printer/FitText.h"
+#include "printer/PrinterWriter.h"
+#include "scan/FileRoutines.h"
+
+namespace mdlPrintPrinter {
+
+namespace {
+
+constexpr int kLinesBeforeLine = 4;
+constexpr int kLinesBeforeDirectory = 10;
+
+}  // namespace
+
+PrinterWriter::PrinterWriter(mdlScan::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery)
+    : ctx_(ctx), surface_(std::move(surface)), diskQuery_(std::move(diskQuery)) {}
+
+PrinterWriter::~PrinterWriter() {
+    if (open_) surface_->KillDocument();
+}
+
+float PrinterWriter::SummaryIndent(bool inches) {
+    // The same 20 mm in both units: 20 inches would put the summary off the sheet.
+    return inches ? static_cast<float>(20.0 / 25.4) : 20.0f;
+}
+
+void PrinterWriter::BeginDocument() {
+    if (open_) {
+        surface_->KillDocument();
+        open_ = false;
+    }
+    status_ = {};
+    const mdlVars::Settings& s = ctx_.settings;
+    PreparePrinter(s, *surface_, layout_);
+    // Without any printer there is nothing to print on: the run ends with the message.
+    if (!surface_->DeviceName().ok()) {
+        Fail(kartolin::Error{ctx_.messages[100], 0});
+        return;
+    }
+
+    // Refused settings leave the printer's own values in force.
+    (void)surface_->SetOrientation(s.Portrait ? kPortrait : kLandscape);
+    (void)surface_->SetScale(s.Inches ? SurfaceScale::kInches : SurfaceScale::kMillimetres);
+    (void)surface_->SetCopies(s.PrinterCopies);
+    (void)surface_->SetDuplex(s.PrinterDuplex);
+    (void)surface_->SetPrintQuality(s.PrinterQuality);
+    (void)surface_->SetPaperBin(s.PrinterPaperBin);
+    (void)surface_->SetFontSize(s.FontSize);
+    (void)surface_->SetFontName(s.FontName);
+    (void)surface_->SetFontBold(false);
+
+    LayoutColumns(s, *surface_, TextAreaWidth(s, *surface_, layout_), layout_);
+    layout_.LineHeight = static_cast<float>(surface_->TextHeight("W"));
+
+    open_ = true;
+    StartPage();
+    if (const kartolin::Status st = surface_->status(); !st.ok()) Fail(st.error());
+}
+
+bool PrinterWriter::Drawing() {
+    if (!open_) return false;
+    if (const kartolin::Status st = surface_->status(); !st.ok()) {
+        Fail(st.error());
+        return false;
+    }
+    return true;
+}
+
+void PrinterWriter::Fail(kartolin::Error error) {
+    if (open_) surface_->KillDocument();
+    open_ = false;
+    if (status_.ok()) status_ = kartolin::Status(std::move(error));
+}
+
+kartolin::Status PrinterWriter::status() const {
+    if (!status_.ok()) return status_;
+    if (open_) return surface_->status();
+    return {};
+}
+
+float PrinterWriter::BottomY() const {
+    return static_cast<float>(surface_->PrintableHeight() - (ctx_.settings.MarginBottom - layout_.OffsetBottom));
+}
+
+void PrinterWriter::SetBodyFont() {
+    (void)surface_->SetFontName(ctx_.settings.FontName);
+    (void)surface_->SetFontSize(ctx_.settings.FontSize);
+}
+
+void PrinterWriter::SetHeaderFooterFont() {
+    const mdlVars::Settings& s = ctx_.settings;
+    if (s.Font80HF) {
+        // The whole number FontSize * 4, divided by 5 without rounding: 10 gives 8, 11 gives 8.8.
+        (void)surface_->SetFontSize(static_cast<double>(int32_t{s.FontSize} * 4) / 5);
+    } else {
+        (void)surface_->SetFontName(s.FontNameHF);
+        (void)surface_->SetFontSize(s.FontSizeHF);
+    }
+}
+
+void PrinterWriter::StartPage() {
+    if (!open_) return;
+    const mdlVars::Settings& s = ctx_.settings;
+    mdlVars::RunState& run = ctx_.run;
+    run.PageNumber = static_cast<int32_t>(static_cast<uint32_t>(run.PageNumber) + 1u);
+
+    SetHeaderFooterFont();
+    const double centre = surface_->PrintableWidth() / 2;
+    const std::string footer = Printable(mdlPrint::ExpandHeaderFields(ctx_, false));
+    At(centre - surface_->TextWidth(footer) / 2);
+    surface_->SetCurrentY(BottomY() - layout_.LineHeight);
+    surface_->PrintLine(footer);
+    const std::string header = Printable(mdlPrint::ExpandHeaderFields(ctx_, true));
+    At(centre - surface_->TextWidth(header) / 2);
+    surface_->SetCurrentY(s.MarginTop - layout_.OffsetTop);
+    surface_->PrintLine(header);
+
+    SetBodyFont();
+    surface_->PrintLine();
+    surface_->PrintLine();
+
+    if (s.Format == mdlVars::kDirectoryView) {
+        const mdlVars::MessageTable& m = ctx_.messages;
+        const float left = LeftX();
+        At(left);
+        surface_->PrintText(m[120]);
+        if (s.TShow[mdlVars::kColFiles]) {
+            At(left + layout_.NameWidth);
+            surface_->PrintText(m[121]);
+        }
+        if (s.TShow[mdlVars::kColDirSize]) {
+            At(left + layout_.FilesRight);
+            surface_->PrintText(m[122]);
+        }
+        if (s.TShow[mdlVars::kColTotalFiles]) {
+            At(left + layout_.SizeRight);
+            surface_->PrintText(m[123]);
+        }
+        if (s.TShow[mdlVars::kColTotalSize]) {
+            At(left + layout_.TotalFilesRight);
+            surface_->PrintText(m[124]);
+        }
+        surface_->PrintLine();
+        surface_->PrintLine();
+    }
+}
+
+void PrinterWriter::EnsureRoom(int lines) {
+    if (!Drawing()) return;
+    // One test per call: with margins so large that the page's own header block passes the
+    // limit, every line gets a page of its own instead of looping.
+    if (surface_->CurrentY() > BottomY() - static_cast<float>(lines) * layout_.LineHeight) {
+        surface_->NewPage();
+        StartPage();
+    }
+}
+
+void PrinterWriter::EnsureRoomForLine() { EnsureRoom(kLinesBeforeLine); }
+
+void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory); }
+
+void PrinterWriter::EndDocument() {
+    if (!Drawing()) return;
+    const mdlVars::Settings& s = ctx_.settings;
+    const int32_t format = s.Format;
+    if (format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView) surface_->PrintLine();
+    if (format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView) {
+        At(LeftX());
+        surface_->PrintLine(mdlPrint::TotalsLine(ctx_));
+    }
+    if (format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView) {
+        At(LeftX());
+        const std::string line =
+            diskQuery_ ? mdlPrint::FreeSpaceText(ctx_, diskQuery_(mdlFileRoutines::AddBackslash(s.Path)))
+                       : mdlPrint::FreeSpaceLine(ctx_, s.Path);
+        surface_->PrintLine(Printable(line));
+    }
+    open_ = false;
+    if (kartolin::Status st = surface_->EndDocument(); !st.ok() && status_.ok()) status_ = std::move(st);
+}
+
+void PrinterWriter::AbortDocument() {
+    if (!open_) return;
+    surface_->KillDocument();
+    open_ = false;
+}
+
+}  // namespace mdlPrintPrinter

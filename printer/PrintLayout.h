@@ -1,0 +1,53 @@
+// The measured page: the strips of the sheet the printer cannot reach, the body line height
+// and where every column of the printed listing stands. Page units throughout: inches with
+// the Inches setting, millimetres otherwise. Column fields are offsets from the left
+// margin; a column at offset c is drawn at surface x LeftX() + c.
+#pragma once
+
+#include "printer/PageSurface.h"
+#include "scan/TextMeasure.h"
+#include "settings/Settings.h"
+
+namespace mdlPrintPrinter {
+
+struct PrintLayout {
+    // Unreachable strips along each edge; zero until first measured.
+    float OffsetLeft = 0;
+    float OffsetRight = 0;
+    float OffsetTop = 0;
+    float OffsetBottom = 0;
+
+    float LineHeight = 0;  // text height of "W" in the body font
+    float NameWidth = 0;   // width of the name (the whole line in the full-path list)
+    float ShortNameX = 0;
+    float SizeRight = 0;
+    float DateX = 0;
+    float AttrX = 0;
+    float FilesRight = 0;
+    float TotalFilesRight = 0;
+    float TotalSizeRight = 0;
+    float FolderX = 0;
+    float FolderWidth = 0;
+
+    // Only the fields of the current listing style are meaningful.
+    float LeftX(const mdlVars::Settings& settings) const { return settings.MarginLeft - OffsetLeft; }
+};
+
+// Twips per page unit: 1440 per inch, 56.7 per millimetre.
+double TwipsPerUnit(bool inches);
+
+// Selects the printer named by PrinterName (the current one stays when no name matches),
+// sets device pixels, orientation and paper bin, and measures the four offsets. When the
+// printer list cannot be read nothing is done and the offsets keep their values; refused
+// settings are skipped.
+void PreparePrinter(const mdlVars::Settings& settings, PageSurface& surface, PrintLayout& layout);
+
+// The width between the margins on a surface whose scale is the page unit.
+double TextAreaWidth(const mdlVars::Settings& settings, const PageSurface& surface, const PrintLayout& layout);
+
+// The column fields of the settings' listing style, measured with `measure` (the body
+// font), for a text area `textAreaWidth` wide.
+void LayoutColumns(const mdlVars::Settings& settings, const mdlScan::TextMeasure& measure, double textAreaWidth,
+                   PrintLayout& layout);
+
+}  // namespace mdlPrintPrinter

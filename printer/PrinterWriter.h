@@ -1,0 +1,80 @@
+// The printer writer (OutputKind 5, and the PDF file): draws the listing line by line on a
+// PageSurface, measuring every column with the printer's own font metrics, and breaks the
+// pages itself, each with its header and footer. The writer owns its surface and the
+// layout of the current document; the page counter is the run's PageNumber.
+//
+// Files: PageMetrics.cpp (PreparePrinter, column layout), PageFlow.cpp (document, pages,
+// header and footer, room checks), PrintedLines.cpp (the line operations).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/Writer.h"
+#include "platform/Disk.h"
+#include "printer/PageSurface.h"
+#include "printer/PrintLayout.h"
+#include "scan/RunContext.h"
+
+namespace mdlPrintPrinter {
+
+class PrinterWriter final : public mdlPrint::Writer {
+public:
+    // The volume query behind the free-space line; platform::FreeSpace unless given.
+    using DiskQuery = std::function<std::optional<platform::DiskSpace>(const std::string&)>;
+
+    PrinterWriter(mdlScan::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery = {});
+    // A document neither ended nor aborted is discarded, never half-printed.
+    ~PrinterWriter() override;
+    PrinterWriter(const PrinterWriter&) = delete;
+    PrinterWriter& operator=(const PrinterWriter&) = delete;
+
+    void BeginDocument() override;
+    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+                        std::span<const int32_t> order, std::string_view summary) override;
+    void PrintDirectoryHeader(std::string_view path) override;
+    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintDirectoryLine(int32_t index) override;
+    void EndDocument() override;
+    void AbortDocument() override;
+    void PrintFindList() override;
+    kartolin::Status status() const override;
+
+    // The page flow, public for the line printers' callers and tests.
+    void StartPage();
+    void EnsureRoomForLine();
+    void EnsureRoomForDirectory();
+    void SetBodyFont();
+    void SetHeaderFooterFont();
+    void PrintDirectorySummary(std::string_view summary);
+
+    const PrintLayout& layout() const { return layout_; }
+    PageSurface& surface() { return *surface_; }
+
+    // How far the directory summary stands right of the left margin: 20 mm, in the page
+    // unit of the settings.
+    static float SummaryIndent(bool inches);
+
+private:
+    // Nothing is drawn outside an open document (before BeginDocument, after its end, or
+    // once the surface has failed).
+    bool Drawing();
+    void EnsureRoom(int lines);
+    float LeftX() const { return layout_.LeftX(ctx_.settings); }
+    float BottomY() const;
+    void At(double x) { surface_->SetCurrentX(x); }
+    void RightAligned(double right, std::string_view text);
+    void Fail(kartolin::Error error);
+
+    mdlScan::RunContext& ctx_;
+    std::unique_ptr<PageSurface> surface_;
+    DiskQuery diskQuery_;
+    PrintLayout layout_;
+    bool open_ = false;
+    kartolin::Status status_;
+};
+
+}  // namespace mdlPrintPrinter

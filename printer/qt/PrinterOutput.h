@@ -1,0 +1,29 @@
+// The printed outputs of a run over Qt: the printer writer on the system's printers
+// (OutputKind 5) or on a PDF file (kOutputPdf, the file named by OutputFileName), and the
+// default printer's name for the settings load.
+//
+// Printing needs a QGuiApplication (fonts, the print system). A run without one (an
+// unattended run from the command line) gets its own for as long as the writer lives,
+// on Qt's offscreen platform unless QT_QPA_PLATFORM names another: such a run never shows
+// a window, so it needs no display and does not fail on an unreachable one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "output/Writer.h"
+#include "scan/RunContext.h"
+
+namespace mdlPrintPrinter::qt {
+
+// The writer of ctx.run.OutputKind (kOutputPrinter or kOutputPdf); null for any other kind.
+// With no printer installed, the printer's writer ends the run at BeginDocument with
+// message 100; the PDF needs no printer. Matches mdlCommandLine::PrinterWriterFactory.
+std::unique_ptr<mdlPrint::Writer> MakePrinterWriter(mdlScan::RunContext& ctx);
+
+// The device name of the system's default printer; nullopt when no printer is installed.
+// Matches mdlVars::StorageCallbacks::DefaultPrinterName. Needs a QGuiApplication.
+std::optional<std::string> DefaultPrinterName();
+
+}  // namespace mdlPrintPrinter::qt

@@ -1,0 +1,94 @@
+// A run context and a printer writer over a RecordingSurface: the English texts the printed
+// listing uses, C-locale separators, a fixed clock and a fixed volume for the free-space
+// line. With the default sheet (210 x 297 mm, 5 mm strips), margins of 20 mm left and
+// right, 15 mm top and 20 mm bottom and a 10-point body font:
+//   LeftX 15, TextAreaWidth 170, characters 2 mm wide, LineHeight 5,
+//   header line at y 10, footer line at y 267 (BottomY 272), body from y 24.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printer/PrinterWriter.h"
+#include "scan/RunContext.h"
+#include "tests/printer/RecordingSurface.h"
+#include "tests/support/TempTree.h"
+
+namespace printertest {
+
+inline const std::vector<std::pair<int, const char*>> kTexts{
+    {32, "Name"},         {33, "MS-DOS name"}, {35, "Date/Time"},   {100, "No printer is installed."},
+    {113, "file"},        {114, "files"},      {115, "in"},         {116, "directory"},
+    {117, "directories"}, {118, "free of"},    {119, "(no label)"}, {120, "Directory"},
+    {121, "Files"},       {122, "Size"},       {123, "T.Files"},    {124, "T.Size"},
+    {125, "Attr."},       {126, "Directory"},  {127, "<DIR>"},      {128, "b"},
+    {129, "kb"},          {130, "Mb"},         {131, "Gb"},         {132, "Tb"},
+    {134, "Size"},        {137, "Folder"},
+};
+
+inline constexpr double kLeftX = 15;
+inline constexpr double kHeaderY = 10;
+inline constexpr double kFooterY = 267;
+inline constexpr double kBodyY = 24;
+inline constexpr double kLine = 5;
+
+struct Fixture {
+    mdlVars::Settings settings;
+    mdlVars::RunState run;
+    mdlVars::MessageTable messages;
+    platform::LocaleFormats locale{",", ".", "/", ":", "mm/dd/yy"};
+    mdlScan::RunContext ctx{settings, run, messages, locale};
+    RecordingSurface* surface = nullptr;  // owned by writer
+    std::unique_ptr<mdlPrintPrinter::PrinterWriter> writer;
+
+    Fixture() {
+        for (const auto& [n, text] : kTexts) messages.at(n) = text;
+        settings.Path = "/data/Listing";
+        settings.Header = "Listing of %p";
+        settings.Footer = "- %n -";
+        settings.PrinterName = "Office";
+        run.OutputKind = mdlVars::kOutputPrinter;
+        run.DateFormatString = "dd/mm/yyyy";
+        ctx.now = [] { return testsupport::UtcSeconds(2024, 3, 5, 14, 7, 30); };
+        auto owned = std::make_unique<RecordingSurface>();
+        surface = owned.get();
+        writer = std::make_unique<mdlPrintPrinter::PrinterWriter>(
+            ctx, std::move(owned), [](const std::string&) {
+                return std::optional<platform::DiskSpace>(platform::DiskSpace{2048, 8192});
+            });
+    }
+
+    mdlPrintPrinter::PrinterWriter& w() { return *writer; }
+    const mdlPrintPrinter::PrintLayout& layout() const { return writer->layout(); }
+};
+
+inline mdlScan::FileRecord File(std::string name, std::string sizeText = "1 b", int32_t level = 0) {
+    mdlScan::FileRecord r;
+    r.ShortName = name;
+    r.Name = std::move(name);
+    r.SizeText = std::move(sizeText);
+    r.DateText = "02/01/2023 09:15";
+    r.AttrText = " a   ";
+    r.Level = level;
+    return r;
+}
+
+// n files named f000.txt, f001.txt, ... and their listing order.
+inline std::vector<mdlScan::FileRecord> Files(int n) {
+    std::vector<mdlScan::FileRecord> files;
+    for (int i = 0; i < n; ++i) {
+        std::string name = std::to_string(1000 + i).substr(1);
+        files.push_back(File("f" + name + ".txt"));
+    }
+    return files;
+}
+
+inline std::vector<int32_t> Order(std::size_t n) {
+    std::vector<int32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int32_t>(i);
+    return order;
+}
+
+}  // namespace printertest

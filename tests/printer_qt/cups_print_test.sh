@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Printing to a real CUPS queue: a private scheduler (its own configuration, socket and
+# spool in a temporary directory) with two queues whose device writes each job to a file
+# through the generic PDF driver. `kartolin -t p` prints a listing to the default queue,
+# then to the queue named by the stored PrinterName; each job's file is read back with
+# pdftotext. The scheduler is stopped by its PID at the end.
+#
+# Usage: cups_print_test.sh KARTOLIN_BINARY
+set -euo pipefail
+
+kartolin=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in cupsd lpadmin lpstat pdftotext; do
+  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
+    fail "$tool is missing: install cups, cups-filters and poppler-utils (scripts/install-deps.sh)"
+done
+export PATH="$PATH:/usr/sbin"
+ppd=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd
+[ -f /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || fail "the generic PDF driver of cups-filters is missing"
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/kartolin-cups.XXXXXX")
+cupsd_pid=""
+cleanup() {
+  if [ -n "$cupsd_pid" ]; then
+    kill "$cupsd_pid" 2>/dev/null || true
+    wait "$cupsd_pid" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# The scheduler drops to an unprivileged user for its jobs; run as root it must be lp
+# (cupsd refuses "User root"), otherwise it runs as whoever runs the test.
+if [ "$(id -u)" -eq 0 ]; then
+  user=lp group=lp
+else
+  user=$(id -un) group=$(id -gn)
+fi
+mkdir -p "$dir"/{spool,cache,state,tmp,log,out,home,config,data,runtime}
+chmod 0700 "$dir/runtime"
+
+cat >"$dir/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel warn
+WebInterface No
+Browsing No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+cat >"$dir/cups-files.conf" <<EOF
+FileDevice Yes
+ServerRoot $dir
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+User $user
+Group $group
+SystemGroup root
+EOF
+chmod 0755 "$dir"
+chown -R "$user:$group" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/out" 2>/dev/null || true
+
+cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
+cupsd_pid=$!
+
+export CUPS_SERVER="$dir/cups.sock"
+for _ in $(seq 1 100); do
+  lpstat -r >/dev/null 2>&1 && break
+  kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start: $(cat "$dir/log/error_log" 2>/dev/null)"
+  sleep 0.1
+done
+lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer on $CUPS_SERVER"
+
+lpadmin -p KartolinDefault -E -v "file://$dir/out/default.pdf" -m "$ppd" 2>/dev/null
+lpadmin -p KartolinSecond -E -v "file://$dir/out/second.pdf" -m "$ppd" 2>/dev/null
+lpadmin -d KartolinDefault
+
+# A small tree to list, with fixed times.
+tree="$dir/tree"
+mkdir -p "$tree/docs"
+for i in 1 2 3; do printf 'report %s\n' "$i" >"$tree/report-$i.txt"; done
+printf 'notes\n' >"$tree/docs/notes.md"
+touch -d '2023-01-02 09:15' "$tree"/report-*.txt "$tree/docs/notes.md" "$tree/docs" "$tree"
+
+export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
+export TZ=UTC LC_ALL=C.UTF-8
+# In the sanitizer build: libcups leaks a little of its own, which is not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-cups.supp:print_suppressions=0"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# Waits until the queue has completed a job and its file is there and stable.
+wait_for_job() {
+  local queue=$1 file=$2 size=-1
+  for _ in $(seq 1 300); do
+    if [ -n "$(lpstat -W completed -o "$queue" 2>/dev/null)" ] && [ -s "$file" ]; then
+      local now
+      now=$(stat -c %s "$file")
+      [ "$now" = "$size" ] && return 0
+      size=$now
+    fi
+    sleep 0.2
+  done
+  lpstat -W all -o >&2 || true
+  cat "$dir/log/error_log" >&2 2>/dev/null || true
+  fail "no completed job on $queue"
+}
+
+check_listing() {
+  local file=$1 text
+  text=$(pdftotext -layout "$file" -) || fail "pdftotext cannot read $file"
+  grep -qF "Kartolin - " <<<"$text" || fail "no header in $file"
+  grep -qF "$tree" <<<"$text" || fail "the header does not name $tree"
+  grep -qF "Directory $tree/docs" <<<"$text" || fail "no heading of $tree/docs"
+  for name in report-1.txt report-2.txt report-3.txt notes.md; do
+    grep -qF "$name" <<<"$text" || fail "$name is not listed"
+  done
+  grep -qE "^ *- 1 -" <<<"$text" || fail "no footer with the page number"
+  grep -qE "5 files in 2 directories, " <<<"$text" || fail "no totals line"
+  grep -qF " free of " <<<"$text" || fail "no free-space line"
+
+  # The driver cannot reach a strip along each edge (the PPD's imageable area: 18 pt left,
+  # 36 pt top on A4); the listing still stands at its margins from the edges of the sheet:
+  # the directory heading 20 mm (56.69 pt) from the left, the header 15 mm (42.52 pt) from
+  # the top.
+  local boxes box
+  boxes=$(pdftotext -bbox "$file" -) || fail "pdftotext -bbox cannot read $file"
+  box=$(grep -m1 '>Directory</word>' <<<"$boxes") || fail "no word box for the heading"
+  awk -v box="$box" 'BEGIN {
+    match(box, /xMin="[0-9.]+"/); x = substr(box, RSTART + 6, RLENGTH - 7) + 0
+    if (x < 56.19 || x > 57.19) { print "heading at " x " pt, not 56.69 pt from the left edge"; exit 1 }
+  }' || fail "the left margin is not measured from the sheet's edge"
+  box=$(grep -m1 '>Kartolin</word>' <<<"$boxes") || fail "no word box for the header"
+  awk -v box="$box" 'BEGIN {
+    match(box, /yMin="[0-9.]+"/); y = substr(box, RSTART + 6, RLENGTH - 7) + 0
+    if (y < 41.52 || y > 43.52) { print "header at " y " pt, not 42.52 pt from the top edge"; exit 1 }
+  }' || fail "the top margin is not measured from the sheet's edge"
+}
+
+# 1. No printer named: the default queue.
+"$kartolin" -t p -g -d "$tree" || fail "kartolin -t p exited with $?"
+wait_for_job KartolinDefault "$dir/out/default.pdf"
+check_listing "$dir/out/default.pdf"
+[ ! -e "$dir/out/second.pdf" ] || fail "the listing also went to the second queue"
+
+# 2. The stored PrinterName chooses the queue.
+mkdir -p "$XDG_CONFIG_HOME/kartolin"
+printf '[Settings]\nPrinterName=KartolinSecond\n' >"$XDG_CONFIG_HOME/kartolin/Kartolin 3.0.ini"
+"$kartolin" -t p -g -d "$tree" || fail "kartolin -t p to KartolinSecond exited with $?"
+wait_for_job KartolinSecond "$dir/out/second.pdf"
+check_listing "$dir/out/second.pdf"
+
+echo "PASS: listings printed through a private CUPS scheduler"
