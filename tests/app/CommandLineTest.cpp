@@ -1,0 +1,195 @@
+// The command-line parser as a table: each argument vector with the value it must give.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/CommandLine.h"
+
+namespace mdlCommandLine {
+
+// Readable failures.
+std::ostream& operator<<(std::ostream& out, const CommandLine& c) {
+    auto opt = [&](const char* name, const std::optional<std::string>& v) {
+        out << name << "=" << (v ? "\"" + *v + "\"" : std::string("none")) << " ";
+    };
+    out << "{action=" << static_cast<int>(c.action) << " switchMode=" << c.switchMode << " ";
+    opt("f", c.filterFile);
+    opt("d", c.directory);
+    out << "t=" << (c.type ? std::string(1, *c.type) : std::string("none")) << " ";
+    opt("o", c.output);
+    out << "g=" << c.go << " ";
+    opt("path", c.path);
+    return out << "}";
+}
+
+bool operator==(const CommandLine& a, const CommandLine& b) {
+    return a.action == b.action && a.switchMode == b.switchMode && a.filterFile == b.filterFile &&
+           a.directory == b.directory && a.type == b.type && a.output == b.output && a.go == b.go &&
+           a.path == b.path;
+}
+
+}  // namespace mdlCommandLine
+
+namespace {
+
+using mdlCommandLine::Action;
+using mdlCommandLine::CommandLine;
+using mdlCommandLine::ErrorKind;
+using mdlCommandLine::ParseCommandLine;
+using mdlCommandLine::ParseError;
+
+mdlCommandLine::ParseResult Parse(const std::vector<std::string>& args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    return ParseCommandLine(views);
+}
+
+struct Expected {
+    std::optional<std::string> f{};
+    std::optional<std::string> d{};
+    std::optional<char> t{};
+    std::optional<std::string> o{};
+    bool g = false;
+};
+
+CommandLine Switches(Expected e) {
+    CommandLine c;
+    c.switchMode = true;
+    c.filterFile = e.f;
+    c.directory = e.d;
+    c.type = e.t;
+    c.output = e.o;
+    c.go = e.g;
+    return c;
+}
+
+CommandLine WithAction(Action action) {
+    CommandLine c;
+    c.action = action;
+    return c;
+}
+
+CommandLine PathOnly(std::string path) {
+    CommandLine c;
+    c.path = std::move(path);
+    return c;
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    CommandLine expected;
+};
+
+TEST(CommandLineParse, AcceptsEveryForm) {
+    const std::vector<GoodCase> cases = {
+        {{}, CommandLine{}},
+        {{"/home/me/Documents"}, PathOnly("/home/me/Documents")},
+        {{"list.txt"}, PathOnly("list.txt")},
+        {{"-"}, PathOnly("-")},
+        {{"--", "-g"}, PathOnly("-g")},
+        // Each switch alone.
+        {{"-f", "a.ktf"}, Switches({.f = "a.ktf"})},
+        {{"-d", "/tmp"}, Switches({.d = "/tmp"})},
+        {{"-t", "h"}, Switches({.t = 'h'})},
+        {{"-o", "out"}, Switches({.o = "out"})},
+        {{"-g"}, Switches({.g = true})},
+        // All of them, in two orders: the order written does not matter.
+        {{"-f", "a.ktf", "-d", "/srv", "-t", "c", "-o", "x.csv", "-g"},
+         Switches({.f = "a.ktf", .d = "/srv", .t = 'c', .o = "x.csv", .g = true})},
+        {{"-g", "-o", "x.csv", "-t", "c", "-d", "/srv", "-f", "a.ktf"},
+         Switches({.f = "a.ktf", .d = "/srv", .t = 'c', .o = "x.csv", .g = true})},
+        // Attached and long forms.
+        {{"-tx", "-oFILE", "-fF.ktf", "-d/srv"}, Switches({.f = "F.ktf", .d = "/srv", .t = 'x', .o = "FILE"})},
+        {{"--type=a", "--output=o.txt", "--filter-file=k.ktf", "--dir=/srv", "--go"},
+         Switches({.f = "k.ktf", .d = "/srv", .t = 'a', .o = "o.txt", .g = true})},
+        {{"--type", "a", "--output", "o.txt", "--filter-file", "k.ktf", "--dir", "/srv"},
+         Switches({.f = "k.ktf", .d = "/srv", .t = 'a', .o = "o.txt"})},
+        {{"--out", "o.txt", "--ty=t"}, Switches({.t = 't', .o = "o.txt"})},  // unique prefixes
+        {{"-gtt"}, Switches({.t = 't', .g = true})},                          // a cluster
+        {{"-go", "-"}, Switches({.o = "-", .g = true})},
+        // An option's argument is taken as it is, even when it starts with "-".
+        {{"-o", "-"}, Switches({.o = "-"})},
+        {{"-d", "-g"}, Switches({.d = "-g"})},
+        {{"--output="}, Switches({.o = ""})},
+        // PATH in switch mode is -d PATH, anywhere on the line; the later one counts.
+        {{"-g", "/srv"}, Switches({.d = "/srv", .g = true})},
+        {{"/srv", "-g", "-t", "t"}, Switches({.d = "/srv", .t = 't', .g = true})},
+        {{"-d", "/a", "/b", "-g"}, Switches({.d = "/b", .g = true})},
+        {{"/b", "-d", "/a", "-g"}, Switches({.d = "/a", .g = true})},
+        {{"-g", "--", "-odd name"}, Switches({.d = "-odd name", .g = true})},
+        // A repeated option: the last counts.
+        {{"-t", "t", "-t", "h"}, Switches({.t = 'h'})},
+        // A directory that does not exist is still a directory argument: carrying it out
+        // decides what happens.
+        {{"-d", "/no/such/dir", "-g"}, Switches({.d = "/no/such/dir", .g = true})},
+        {{"--delete-sendto"}, WithAction(Action::kDeleteSendTo)},
+        {{"--help"}, WithAction(Action::kHelp)},
+        {{"-g", "--help", "--bogus"}, WithAction(Action::kHelp)},
+        {{"--version"}, WithAction(Action::kVersion)},
+        {{"--vers"}, WithAction(Action::kVersion)},
+    };
+    for (const GoodCase& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += "[" + a + "]";
+        const auto result = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(result))
+            << joined << ": " << std::get<ParseError>(result).text;
+        EXPECT_EQ(std::get<CommandLine>(result), c.expected) << joined;
+    }
+}
+
+TEST(CommandLineParse, EveryTypeLetter) {
+    for (char letter : std::string("ptahcxd")) {
+        const auto result = Parse({"-t", std::string(1, letter)});
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(result)) << letter;
+        EXPECT_EQ(std::get<CommandLine>(result).type, letter);
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    ErrorKind kind;
+    std::string textPart;  // a part of the message that names the fault
+};
+
+TEST(CommandLineParse, RejectsFaults) {
+    const std::vector<BadCase> cases = {
+        {{"-q"}, ErrorKind::kUnknownOption, "\"-q\""},
+        {{"-F", "a.ktf"}, ErrorKind::kUnknownOption, "\"-F\""},  // options are case-sensitive
+        {{"--frobnicate"}, ErrorKind::kUnknownOption, "--frobnicate"},
+        {{"-gq"}, ErrorKind::kUnknownOption, "\"-q\""},
+        {{"-f"}, ErrorKind::kMissingArgument, "\"-f\""},
+        {{"-g", "-d"}, ErrorKind::kMissingArgument, "\"-d\""},
+        {{"-t"}, ErrorKind::kMissingArgument, "\"-t\""},
+        {{"-o"}, ErrorKind::kMissingArgument, "\"-o\""},
+        {{"--output"}, ErrorKind::kMissingArgument, "\"--output\""},
+        {{"--go=yes"}, ErrorKind::kUnexpectedArgument, "--go"},
+        {{"--d", "x"}, ErrorKind::kAmbiguousOption, "--dir or --delete-sendto"},
+        {{"-t", "q"}, ErrorKind::kBadType, ""},
+        {{"-t", "T"}, ErrorKind::kBadType, ""},   // letters are case-sensitive
+        {{"-t", "tt"}, ErrorKind::kBadType, ""},  // one letter only
+        {{"-t", ""}, ErrorKind::kBadType, ""},
+        {{"--type=html"}, ErrorKind::kBadType, ""},
+        {{"a", "b"}, ErrorKind::kTooManyPaths, "\"a\" and \"b\""},
+        {{"-g", "a", "b"}, ErrorKind::kTooManyPaths, "\"a\" and \"b\""},
+        {{"--delete-sendto", "-g"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
+        {{"-g", "--delete-sendto"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
+        {{"--delete-sendto", "/home"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
+    };
+    for (const BadCase& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += "[" + a + "]";
+        const auto result = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << joined;
+        const ParseError& error = std::get<ParseError>(result);
+        EXPECT_EQ(error.kind, c.kind) << joined;
+        if (c.textPart.empty()) {
+            EXPECT_EQ(error.text, "") << joined;
+        } else {
+            EXPECT_NE(error.text.find(c.textPart), std::string::npos) << joined << ": " << error.text;
+        }
+    }
+}
+
+}  // namespace
