@@ -1,10 +1,14 @@
 # make run [ARGS="..."]  installs what is missing, builds and starts the program.
 # make test              installs what is missing, builds with sanitizers and runs every test.
+# make screenshots       PNG pictures of the main window and the progress dialog in build/screenshots.
+# make fuzz [FUZZ_SECONDS=n]  builds the fuzz targets with clang and runs each for n seconds.
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 300
 
-.PHONY: run test deps build build-test bench clean
+.PHONY: run test deps build build-test bench fuzz clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +26,16 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+screenshots: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON
+	cmake --build $(TEST_DIR) --target test_ui_qt -j $(JOBS)
+	mkdir -p build/screenshots
+	cd tests/ui_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
+		$(CURDIR)/$(TEST_DIR)/tests/test_ui_qt --gtest_filter='Screenshots.*'
 
 bench: build
 	bash bench/compare.sh

@@ -4,19 +4,24 @@ namespace mdlFind {
 
 namespace {
 
-// Linux desktops have no search windows whose result lists could be read.
+#ifndef _WIN32
+// Linux desktops have no search windows whose result lists could be read. (The Windows
+// source is findimport/win32/.)
 class NoFindWindows final : public FindWindowSource {
 public:
     std::vector<FindWindow> ListWindows() override { return {}; }
     int32_t RowCount(int64_t) override { return 0; }
     std::string ReadCell(int64_t, int32_t, int32_t) override { return {}; }
 };
+#endif
 
 void Cancel(mdlScan::RunContext& ctx) { ctx.run.CancelRequested.store(true); }
 
 }  // namespace
 
+#ifndef _WIN32
 std::unique_ptr<FindWindowSource> MakeFindWindowSource() { return std::make_unique<NoFindWindows>(); }
+#endif
 
 void ReadFindWindowList(mdlScan::RunContext& ctx, FindWindowSource& source, int64_t handle) {
     auto& rows = ctx.lists.FindList;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/Locale.h"
+
 namespace mdlPrint {
 
 namespace {
@@ -20,7 +22,7 @@ void FileSink::Write(std::string_view bytes) {
         Flush();
         if (!status_.ok()) return;
         if (bytes.size() >= kBufferSize) {
-            status_ = file_.Write(bytes);
+            status_ = systemCodePage_ ? file_.Write(platform::ToSystemCodePage(bytes)) : file_.Write(bytes);
             return;
         }
     }
@@ -29,7 +31,8 @@ void FileSink::Write(std::string_view bytes) {
 
 void FileSink::Flush() {
     if (buffer_.empty() || !status_.ok()) return;
-    status_ = file_.Write(buffer_);
+    // The buffer holds whole writes, so no UTF-8 sequence is cut at its end.
+    status_ = file_.Write(systemCodePage_ ? platform::ToSystemCodePage(buffer_) : buffer_);
     buffer_.clear();
 }
 

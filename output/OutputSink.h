@@ -18,6 +18,9 @@ public:
     // Flushes and closes; the result is the first error of the whole output.
     virtual kartolin::Status Close() = 0;
     virtual kartolin::Status status() const = 0;
+    // Plain-text listings (text, tab-delimited, CSV) go out in the system's character set
+    // (platform::ToSystemCodePage); a sink that keeps UTF-8 in memory ignores this.
+    virtual void UseSystemCodePage() {}
 };
 
 // Collects everything in memory.
@@ -40,6 +43,7 @@ public:
     void Write(std::string_view bytes) override;
     kartolin::Status Close() override;
     kartolin::Status status() const override { return status_; }
+    void UseSystemCodePage() override { systemCodePage_ = true; }
 
 private:
     void Flush();
@@ -47,6 +51,7 @@ private:
     std::string buffer_;
     kartolin::Status status_;
     bool closed_ = false;
+    bool systemCodePage_ = false;
 };
 
 }  // namespace mdlPrint

@@ -10,6 +10,9 @@ std::unique_ptr<Writer> MakeFileWriter(mdlScan::RunContext& ctx) {
         case mdlVars::kOutputText:
         case mdlVars::kOutputTabDelimited:
         case mdlVars::kOutputCsv:
+            // HTML and XML stay UTF-8, which their documents declare; plain text is read
+            // by programs that expect the system's character set.
+            if (ctx.sink) ctx.sink->UseSystemCodePage();
             return std::make_unique<mdlPrintText::TextWriter>(ctx);
         case mdlVars::kOutputHtml:
             return std::make_unique<mdlPrintHTML::HtmlWriter>(ctx);

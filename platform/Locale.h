@@ -27,4 +27,9 @@ std::string CollationKey(std::string_view text);
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
 
+// UTF-8 text in the system's character set for files that other programs read as plain
+// text. POSIX: the locale's set is UTF-8, so the text is returned unchanged. Windows: the
+// ANSI code page, a character it lacks written as "?".
+std::string ToSystemCodePage(std::string_view utf8);
+
 }  // namespace platform

@@ -1,5 +1,8 @@
 // Where the program finds and keeps things: the current directory, the private temporary
 // directory, the data directory, the settings store, the user's home and XDG folders.
+// The comments give the POSIX answers; on Windows: the user's temporary directory
+// (GetTempPathW), the program's directory, the registry key of the settings store
+// (platform/SettingsBackend.h), the user's profile and application-data folders.
 #pragma once
 
 #include <string>
@@ -9,7 +12,15 @@
 
 namespace platform {
 
+#ifdef _WIN32
+// Windows paths: drive letters (C:\Dir\file) and UNC names (\\server\share\dir), a
+// backslash between the components, names matched without regard to case.
+inline constexpr char kSeparator = '\\';
+inline constexpr bool kWindowsPaths = true;
+#else
 inline constexpr char kSeparator = '/';
+inline constexpr bool kWindowsPaths = false;
+#endif
 
 std::string CurrentDirectory();
 

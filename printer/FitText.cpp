@@ -1,21 +1,11 @@
 #include "printer/FitText.h"
 
 #include <cmath>
+#include <vector>
 
 #include "scan/Utf8.h"
 
 namespace mdlPrintPrinter {
-
-namespace {
-
-// The byte offset of the last character of a non-empty text.
-std::size_t LastCharStart(std::string_view text) {
-    std::size_t last = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += mdlScan::utf8::LengthAt(text, pos)) last = pos;
-    return last;
-}
-
-}  // namespace
 
 double WholeUnits(double value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless changed.
@@ -23,14 +13,31 @@ double WholeUnits(double value) {
 }
 
 std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::TextMeasure& measure) {
-    std::string_view rest = text;
-    for (;;) {
-        if (measure.Width(rest) <= limit) break;
-        if (rest.empty()) break;
-        rest = rest.substr(0, LastCharStart(rest));
-        if (mdlScan::utf8::Count(rest) < 2) break;
+    if (measure.Width(text) <= limit) return std::string(text);
+    // Cutting one character at a time and measuring each time is quadratic in the length
+    // (an indented name on level 5,000 is 15,000 characters); the widths grow with every
+    // character appended, so the longest prefix that fits is found by bisection instead:
+    // the same result in a logarithmic number of measurements.
+    std::vector<std::size_t> ends;  // byte length of the first k + 1 characters
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos += mdlScan::utf8::LengthAt(text, pos);
+        ends.push_back(pos);
     }
-    return std::string(rest);
+    const std::size_t count = ends.size();
+    const auto prefix = [&](std::size_t chars) { return text.substr(0, chars == 0 ? 0 : ends[chars - 1]); };
+    if (count < 2) return std::string();  // one character that does not fit
+    // The longest prefix of 2 .. count - 1 characters that fits; one character when none does.
+    std::size_t low = 1;  // kept whether it fits or not
+    std::size_t high = count - 1;
+    while (low < high) {
+        const std::size_t mid = low + (high - low + 1) / 2;
+        if (measure.Width(prefix(mid)) <= limit) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return std::string(prefix(low));
 }
 
 std::string FitText(std::string_view text, double width, const mdlScan::TextMeasure& measure) {

@@ -5,6 +5,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "scan/DateText.h"
 #include "scan/Names.h"
 #include "scan/SizeText.h"
@@ -42,8 +43,13 @@ void FileRecordBuilder::FillDateText(const platform::LocalDateTime& local, std::
 void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t level, FileRecord& record,
                                        std::string& collationKey) {
     const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
-    // Names keep their on-disk spelling (names are case-sensitive here).
-    record.Name.assign(entry.name);
+    // POSIX names keep their on-disk spelling (they are case-sensitive); Windows names,
+    // which are not, are shown in display case.
+    if (platform::kWindowsPaths) {
+        record.Name = DisplayCase(entry.name);
+    } else {
+        record.Name.assign(entry.name);
+    }
     if (wantShortName_) {
         record.ShortName = platform::ToLower(entry.shortName.empty() ? entry.name : entry.shortName);
     } else {

@@ -11,6 +11,7 @@
 #include "scan/FileRoutines.h"
 #include "scan/Pattern.h"
 #include "scan/Utf8.h"
+#include "scan/WindowsNames.h"
 
 namespace mdlScan {
 
@@ -75,6 +76,7 @@ std::string DisplayCase(std::string_view name) {
 }
 
 std::string OnDiskName(const std::string& path) {
+    if (platform::kWindowsPaths) return WindowsOnDiskName(path);
     const std::size_t slash = path.rfind(platform::kSeparator);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.find('\0') != std::string::npos) return {};
@@ -103,6 +105,7 @@ std::string OnDiskName(const std::string& path) {
 }
 
 std::string CanonicalPath(std::string_view path) {
+    if (platform::kWindowsPaths) return WindowsCanonicalPath(path);
     if (path.empty() || path.find('\0') != std::string_view::npos) return {};
     std::string full;
     if (path.front() != platform::kSeparator) {

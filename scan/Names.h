@@ -34,6 +34,8 @@ std::string OnDiskName(const std::string& path);
 // for the root "/" itself; a trailing "/" of the input is ignored, so an existing file
 // passes too. An empty text, or one holding a NUL, gives the empty text.
 std::string CanonicalPath(std::string_view path);
+// On Windows (platform::kWindowsPaths) OnDiskName and CanonicalPath follow the Windows
+// rules instead: drive letters and UNC names, names in DisplayCase (scan/WindowsNames.h).
 
 // Fits a path into `width` as measured by `measure`: a path narrower than `width` is
 // returned whole, otherwise the longest head of its parent (cut by characters) for which

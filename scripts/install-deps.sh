@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   locales-all
   libxml2-utils poppler-utils
-  python3 tree
+  python3 tree time
   clang libclang-rt-14-dev
   chromium
   cups cups-filters

@@ -104,6 +104,16 @@ ProfileFile ProfileFile::Parse(std::string_view text) {
     return file;
 }
 
+std::vector<std::pair<std::string, std::string>> ProfileFile::Keys() const {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string section;
+    for (const Line& line : lines_) {
+        if (line.isSection) section = line.section;
+        if (line.isKey) keys.emplace_back(section, line.key);
+    }
+    return keys;
+}
+
 std::optional<std::size_t> ProfileFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].isSection && EqualsNoCase(lines_[i].section, section)) return i;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Result.h"
@@ -35,6 +36,9 @@ public:
                     std::size_t bufferSize) const;
 
     void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // Every key as (section, key) in file order, for stores that are not files.
+    std::vector<std::pair<std::string, std::string>> Keys() const;
 
     // The whole file as text, CR LF line ends.
     std::string Serialize() const;

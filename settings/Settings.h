@@ -39,7 +39,11 @@ enum ListingFormat : int32_t {
 
 struct Settings {
     // Options group: store only.
+#ifdef _WIN32
+    std::string TextViewer = "notepad.exe";
+#else
     std::string TextViewer = "xdg-open";
+#endif
     int32_t TextWidth = 80;
     int32_t TextHeight = 26;
     int16_t DateFormat = 5;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -27,7 +28,8 @@ std::string QuoteForStore(std::string_view value) {
     return "\"" + std::string(value) + "\"";
 }
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
+SettingsStore::SettingsStore(std::string path)
+    : path_(std::move(path)), backend_(platform::SettingsBackendFor(path_)) {}
 
 SettingsStore SettingsStore::Open(std::string_view application) {
     SettingsStore store(platform::SettingsStorePath(application));
@@ -36,6 +38,13 @@ SettingsStore SettingsStore::Open(std::string_view application) {
 }
 
 kartolin::Status SettingsStore::Load() {
+    if (backend_) {
+        file_ = ProfileFile();
+        auto values = backend_->ReadAll();
+        if (!values) return values.error();
+        for (const platform::StoredValue& stored : *values) Set(stored.section, stored.key, stored.value);
+        return {};
+    }
     auto loaded = ProfileFile::LoadChecked(path_);
     if (!loaded) {
         file_ = ProfileFile();
@@ -54,7 +63,15 @@ void SettingsStore::Set(std::string_view section, std::string_view key, std::str
 }
 
 kartolin::Status SettingsStore::Save() const {
-    const auto slash = path_.find_last_of('/');
+    if (backend_) {
+        std::vector<platform::StoredValue> values;
+        for (auto& [section, key] : file_.Keys()) {
+            std::optional<std::string> value = Get(section, key);
+            if (value) values.push_back({std::move(section), std::move(key), std::move(*value)});
+        }
+        return backend_->WriteAll(values);
+    }
+    const auto slash = path_.find_last_of(platform::kSeparator);
     if (slash != std::string::npos && slash > 0) {
         if (auto made = platform::MakeDirectories(path_.substr(0, slash), 0700); !made) return made;
     }

@@ -5,20 +5,27 @@
 //
 // Unlike a filter file, the store gives back every value exactly: a value that begins or
 // ends with blanks (or is itself enclosed in quotes) is written inside double quotes.
+//
+// Where the system keeps such stores itself (the registry on Windows), the per-user
+// store's location is no file: platform::SettingsBackendFor reads and writes it, and the
+// store here is the same in-memory profile with the same reads and writes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/SettingsBackend.h"
 #include "settings/ProfileFile.h"
 
 namespace mdlVars {
 
 class SettingsStore {
 public:
-    // A store kept in the file `path`; empty until Load.
+    // A store kept in the file `path` (or at a location of the system's store, as
+    // platform::SettingsStorePath gives it); empty until Load.
     explicit SettingsStore(std::string path);
 
     // The store of `application` (platform::SettingsStorePath), loaded.
@@ -38,6 +45,7 @@ public:
 
 private:
     std::string path_;
+    std::shared_ptr<const platform::SettingsBackend> backend_;  // null: the store is a file
     ProfileFile file_;
 };
 

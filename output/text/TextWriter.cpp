@@ -50,6 +50,21 @@ void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t k
     s.push_back(kind == mdlVars::kOutputTabDelimited ? '\t' : ';');
 }
 
+// A CSV line that is not a field (the title, a directory heading, a full path) is written
+// as it is, but one holding a double quote (a directory named x;"y) would open a quoted
+// field that swallows every line after it: such a line is written as one quoted field,
+// inner quotes doubled. A ";" alone splits the line into fields but keeps the rows.
+void QuoteCsvLine(std::string& line, int32_t kind) {
+    if (kind != mdlVars::kOutputCsv || line.find('"') == std::string::npos) return;
+    std::string quoted = "\"";
+    for (const char c : line) {
+        quoted.push_back(c);
+        if (c == '"') quoted.push_back('"');
+    }
+    quoted.push_back('"');
+    line.swap(quoted);
+}
+
 // Appends ShortenName(text, width); returns the number of characters appended.
 std::ptrdiff_t AppendShortened(std::string& out, std::string_view text, std::ptrdiff_t width) {
     if (width <= 0) return 0;
@@ -154,6 +169,7 @@ void TextWriter::WriteLine() {
 void TextWriter::WriteTextLine(std::string_view text) {
     line_.assign(text);
     MakePrintable(line_, 0);
+    QuoteCsvLine(line_, kind_);
     WriteLine();
 }
 
@@ -228,6 +244,7 @@ void TextWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::
             line_.assign(prefix);
             line_ += files[static_cast<std::size_t>(i)].Name;
             MakePrintable(line_, 0);
+            QuoteCsvLine(line_, kind_);
             WriteLine();
         }
         return;
@@ -250,6 +267,7 @@ void TextWriter::PrintDirectoryHeader(std::string_view path) {
     line_ += ' ';
     line_ += path;
     MakePrintable(line_, 0);
+    QuoteCsvLine(line_, kind_);
     WriteLine();
     WriteTextLine("");
 

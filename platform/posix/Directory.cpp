@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/Attributes.h"
@@ -49,6 +50,59 @@ const char* BaseName(const std::string& path) {
     return path.c_str() + slash + 1;
 }
 
+// A path of any length as a directory descriptor and a name relative to it, for the *at()
+// calls: a path shorter than PATH_MAX is taken whole (AT_FDCWD); a longer one (a tree
+// deeper than PATH_MAX allows as one path) is reached piece by piece, each piece opened
+// relative to the one before, so that no single call sees PATH_MAX bytes or more.
+class AtPath {
+public:
+    explicit AtPath(const std::string& path) {
+        std::size_t pos = 0;
+        while (path.size() - pos >= PATH_MAX) {
+            std::size_t cut = path.rfind('/', pos + PATH_MAX - 2);
+            if (cut == std::string::npos || cut < pos || (cut == pos && pos > 0)) {
+                error_ = ENAMETOOLONG;  // a single name longer than any file system allows
+                return;
+            }
+            const std::string piece = cut == 0 ? std::string("/") : path.substr(pos, cut - pos);
+            const int next = openat(fd_, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (next < 0) {
+                error_ = errno;
+                return;
+            }
+            if (fd_ >= 0) close(fd_);
+            fd_ = next;
+            pos = cut + 1;
+        }
+        rest_ = path.substr(pos);
+        if (rest_.empty()) rest_ = ".";
+    }
+    ~AtPath() {
+        if (fd_ >= 0) close(fd_);
+    }
+    AtPath(const AtPath&) = delete;
+    AtPath& operator=(const AtPath&) = delete;
+
+    // 0 when the path was reached, else the errno of the piece that failed.
+    int error() const { return error_; }
+    int dirfd() const { return fd_; }
+    const char* name() const { return rest_.c_str(); }
+
+private:
+    int fd_ = AT_FDCWD;
+    int error_ = 0;
+    std::string rest_;
+};
+
+int StatAt(const std::string& path, struct stat& st, int flags) {
+    const AtPath at(path);
+    if (at.error() != 0) {
+        errno = at.error();
+        return -1;
+    }
+    return fstatat(at.dirfd(), at.name(), &st, flags);
+}
+
 }  // namespace
 
 struct DirectoryReader::Impl {
@@ -67,7 +121,9 @@ DirectoryReader& DirectoryReader::operator=(DirectoryReader&&) noexcept = defaul
 DirectoryReader::~DirectoryReader() = default;
 
 kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
-    const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const AtPath at(path.empty() ? std::string(".") : path);
+    if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+    const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return ErrnoError("cannot open directory", path, errno);
     DIR* dir = fdopendir(fd);
     if (!dir) {
@@ -137,9 +193,9 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
     entry.name = BaseName(path);
     struct stat st;
     struct stat linkStat;
-    if (lstat(path.c_str(), &linkStat) != 0) return ErrnoError("cannot find", path, errno);
+    if (StatAt(path, linkStat, AT_SYMLINK_NOFOLLOW) != 0) return ErrnoError("cannot find", path, errno);
     entry.isSymlink = S_ISLNK(linkStat.st_mode);
-    if (stat(path.c_str(), &st) == 0) {
+    if (StatAt(path, st, 0) == 0) {
         FillFromStat(entry, st, entry.name.c_str());
     } else {
         FillDangling(entry, linkStat, entry.name.c_str());
@@ -149,7 +205,7 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
 
 PathKind KindOf(const std::string& path) {
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0) return PathKind::Missing;
+    if (path.empty() || StatAt(path, st, 0) != 0) return PathKind::Missing;
     if (S_ISDIR(st.st_mode)) return PathKind::Directory;
     if (S_ISREG(st.st_mode)) return PathKind::File;
     return PathKind::Other;

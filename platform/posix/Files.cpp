@@ -114,7 +114,12 @@ kartolin::Status OutputFile::Close() {
     if (fd_ < 0) return {};
     const int fd = std::exchange(fd_, -1);
     if (!owned_) return {};
+    // A file that another process deleted while it was written took every byte and is
+    // gone: that is no written listing.
+    struct stat st;
+    const bool deleted = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0;
     if (::close(fd) != 0) return ErrnoError("cannot write", path_, errno);
+    if (deleted) return kartolin::Error{"cannot write " + path_ + ": the file was deleted while it was written", ENOENT};
     return {};
 }
 

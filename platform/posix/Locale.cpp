@@ -192,4 +192,6 @@ std::string CollationKey(std::string_view text) {
 std::string ToLower(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towlower(c); }, AsciiLower); }
 std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towupper(c); }, AsciiUpper); }
 
+std::string ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
+
 }  // namespace platform

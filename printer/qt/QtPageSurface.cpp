@@ -10,17 +10,29 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <utility>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace mdlPrintPrinter::qt {
 
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+
+bool EndsWithEofMarker(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+    file.seek(std::max<qint64>(0, file.size() - 32));
+    return file.readAll().contains("%%EOF");
+}
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -283,8 +295,19 @@ bool QtPageSurface::Started() {
 bool QtPageSurface::BeginPainter() {
     if (kind_ == Kind::kPdf) {
         const QFileInfo target(ToQString(pdfPath_));
-        QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                             QStringLiteral(".XXXXXX")));
+        // A device or pipe (/dev/stdout, /dev/full) must stay what it is, so a rename must
+        // not replace it: the PDF is made in the private temporary folder and copied into it.
+        pdfCopy_ = target.exists() && !target.isFile();
+        QDir folder = target.absoluteDir();
+        if (pdfCopy_) {
+            const kartolin::Result<std::string> temp = platform::PrivateTempDirectory();
+            if (!temp) {
+                Fail("cannot write " + pdfPath_ + ": " + temp.error().message);
+                return false;
+            }
+            folder = QDir(ToQString(*temp));
+        }
+        QTemporaryFile reserve(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             Fail("cannot create " + pdfPath_ + ": " + reserve.errorString().toStdString());
@@ -361,7 +384,19 @@ kartolin::Status QtPageSurface::EndDocument() {
     painter_.reset();
     if (!ended && status_.ok()) Fail(kind_ == Kind::kPdf ? "cannot write " + pdfPath_ : "the print job failed");
     if (kind_ == Kind::kPdf && !pdfTemp_.isEmpty()) {
-        if (status_.ok()) {
+        // Qt does not report a failed write of the PDF (a full disk); a complete PDF ends
+        // with its end-of-file marker.
+        if (status_.ok() && !EndsWithEofMarker(pdfTemp_)) Fail("cannot write " + pdfPath_ + ": the file is incomplete");
+        if (status_.ok() && pdfCopy_) {
+            const kartolin::Result<std::string> bytes = platform::ReadWholeFile(pdfTemp_.toStdString(), SIZE_MAX);
+            kartolin::Status copied = bytes ? kartolin::Status{} : kartolin::Status{bytes.error()};
+            if (copied) {
+                kartolin::Result<platform::OutputFile> file = platform::OutputFile::Create(pdfPath_);
+                copied = file ? file->Write(*bytes) : kartolin::Status{file.error()};
+                if (file && copied) copied = file->Close();
+            }
+            if (!copied) Fail(copied.error().message);
+        } else if (status_.ok()) {
             QFile::setPermissions(pdfTemp_, QFileInfo::exists(ToQString(pdfPath_))
                                                 ? QFile::permissions(ToQString(pdfPath_))
                                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
@@ -370,7 +405,7 @@ kartolin::Status QtPageSurface::EndDocument() {
             std::filesystem::rename(pdfTemp_.toStdString(), pdfPath_, error);
             if (error) Fail("cannot write " + pdfPath_ + ": " + error.message());
         }
-        if (!status_.ok()) QFile::remove(pdfTemp_);
+        if (!status_.ok() || pdfCopy_) QFile::remove(pdfTemp_);
         pdfTemp_.clear();
     }
     const kartolin::Status result = status_;

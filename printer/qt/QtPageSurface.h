@@ -110,6 +110,7 @@ private:
     mutable std::vector<std::string> printerNames_;  // the list of the last InstalledPrinters()
     std::string pdfPath_;
     QString pdfTemp_;
+    bool pdfCopy_ = false;  // the target is a device or pipe: the PDF is copied into it
 
     SurfaceScale scale_ = SurfaceScale::kDevicePixels;
     QFont font_;

@@ -1,0 +1,163 @@
+#include "app/gui/ListingRun.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "findimport/FindWindowSource.h"
+#include "output/Dispatcher.h"
+#include "output/OutputSink.h"
+#include "platform/Files.h"
+#include "printer/qt/PrinterOutput.h"
+#include "scan/Progress.h"
+#include "ui/QtText.h"
+#include "ui/frmFind.h"
+#include "ui/frmProgress.h"
+
+namespace mdlGui {
+
+// The worker's progress, handed to the dialog on the GUI thread. Paths come once per
+// directory and only the latest one matters, so they are coalesced: at most one path
+// call waits in the GUI thread's queue at any time.
+class ListingRun::Relay final : public mdlScan::ProgressSink {
+public:
+    explicit Relay(mdlUi::frmProgress* dialog) : dialog_(dialog), state_(std::make_shared<State>()) {}
+
+    void ShowPath(std::string_view path) override {
+        bool post = false;
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->path.assign(path);
+            post = !std::exchange(state_->posted, true);
+        }
+        if (!post) return;
+        QMetaObject::invokeMethod(
+            dialog_,
+            [dialog = dialog_, state = state_] {
+                std::string path;
+                {
+                    std::lock_guard lock(state->mutex);
+                    path = state->path;
+                    state->posted = false;
+                }
+                dialog->ShowPath(mdlUi::ToQt(path));
+            },
+            Qt::QueuedConnection);
+    }
+
+    void SetProgress(int32_t share) override {
+        QMetaObject::invokeMethod(
+            dialog_, [dialog = dialog_, share] { dialog->SetProgress(share); }, Qt::QueuedConnection);
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::string path;
+        bool posted = false;
+    };
+    mdlUi::frmProgress* dialog_;
+    std::shared_ptr<State> state_;
+};
+
+std::unique_ptr<mdlPrint::Writer> MakeWriter(mdlScan::RunContext& ctx) {
+    const int32_t kind = ctx.run.OutputKind;
+    if (kind == mdlVars::kOutputPrinter || kind == mdlVars::kOutputPdf) {
+        return mdlPrintPrinter::qt::MakePrinterWriter(ctx);
+    }
+    return mdlPrint::MakeFileWriter(ctx);
+}
+
+ListingRun::ListingRun(RunRequest request, mdlUi::UserDialogs& dialogs)
+    : request_(std::move(request)), dialogs_(dialogs) {}
+
+ListingRun::~ListingRun() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void ListingRun::Start(QWidget* owner) {
+    owner_ = owner;
+    // A window of its own: the main window is disabled during the run, and a child
+    // window would be disabled with it.
+    progress_ = std::make_unique<mdlUi::frmProgress>(request_.messages, dialogs_, request_.run.CancelRequested);
+    relay_ = std::make_unique<Relay>(progress_.get());
+    if (owner) {
+        progress_->adjustSize();
+        progress_->move(owner->frameGeometry().center() - progress_->rect().center());
+    }
+    progress_->show();
+    worker_ = std::jthread([this] {
+        const mdlScan::RunResult result = Work();
+        QMetaObject::invokeMethod(this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+    });
+}
+
+QWidget* ListingRun::MessageOwner() const {
+    if (progress_) return progress_.get();
+    return owner_.data();
+}
+
+mdlScan::RunResult ListingRun::Work() {
+    mdlVars::RunState& run = request_.run;
+    mdlScan::RunContext ctx{request_.settings, run, request_.messages, request_.locale};
+    ctx.progress = relay_.get();
+    ctx.findWindows = request_.findWindows;
+    ctx.showMessage = [this](std::string_view text) {
+        const QString message = mdlUi::MessageText(text);
+        QMetaObject::invokeMethod(
+            this, [this, message] { dialogs_.Tell(MessageOwner(), QMessageBox::Warning, message); },
+            Qt::BlockingQueuedConnection);
+    };
+    ctx.chooseFindWindow = [this](const std::vector<mdlFind::FindWindow>& windows) {
+        std::optional<std::size_t> choice;
+        QMetaObject::invokeMethod(
+            this, [&] { choice = mdlUi::frmFind::Choose(MessageOwner(), request_.messages, windows); },
+            Qt::BlockingQueuedConnection);
+        return choice;
+    };
+
+    const bool printed = run.OutputKind == mdlVars::kOutputPrinter || run.OutputKind == mdlVars::kOutputPdf;
+    std::unique_ptr<mdlPrint::FileSink> sink;
+    if (!printed) {
+        kartolin::Result<platform::OutputFile> file =
+            platform::OutputFile::Create(run.OutputFileName, request_.privateFile);
+        if (!file) return {mdlScan::RunOutcome::Failed, file.error()};
+        sink = std::make_unique<mdlPrint::FileSink>(std::move(file).value());
+        ctx.sink = sink.get();
+    }
+    std::unique_ptr<mdlPrint::Writer> writer = request_.makeWriter ? request_.makeWriter(ctx) : MakeWriter(ctx);
+    if (!writer) return {mdlScan::RunOutcome::Failed, kartolin::Error{"this output type cannot be written"}};
+
+    mdlPrint::Dispatcher dispatcher(ctx, std::move(writer));
+    mdlScan::RunResult result = mdlScan::RunListing(ctx, dispatcher);
+    // The writer closes the file at the end; a close still outstanding happens here and
+    // its error counts.
+    const kartolin::Status closed = sink ? sink->Close() : kartolin::Status{};
+    if (result.outcome == mdlScan::RunOutcome::Completed && !closed) {
+        result = {mdlScan::RunOutcome::Failed, closed};
+    }
+    return result;
+}
+
+void ListingRun::Finish(const mdlScan::RunResult& result) {
+    if (worker_.joinable()) worker_.join();
+    if (progress_ && progress_->asking()) {
+        // The Cancel question is still open: the run ends when it is answered.
+        connect(progress_.get(), &mdlUi::frmProgress::questionAnswered, this, [this, result] { Finish(result); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    if (progress_) progress_->hide();
+    QString error;
+    if (result.outcome == mdlScan::RunOutcome::Failed) {
+        error = result.status.ok() ? QStringLiteral("The listing could not be written.")
+                                   : mdlUi::ToQt(result.status.error().message);
+    }
+    emit finished(static_cast<int>(result.outcome), error);
+}
+
+}  // namespace mdlGui

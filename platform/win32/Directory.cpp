@@ -1,0 +1,137 @@
+// Directory enumeration on Windows: FindFirstFileW/FindNextFileW over "<directory>\*",
+// which give each entry's long and MS-DOS names, attribute bits, size and last-write time
+// in one step. A symbolic link or junction is reported with isSymlink set, so that the
+// walk lists it without descending into it.
+#include "platform/Directory.h"
+
+#include "platform/Attributes.h"
+#include "platform/win32/WinText.h"
+
+namespace platform {
+
+namespace {
+
+using win32::Narrow;
+using win32::SystemError;
+
+constexpr uint32_t kKeptAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
+
+bool IsLinkTag(DWORD attributes, DWORD tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+void FillFromFindData(DirEntry& entry, const WIN32_FIND_DATAW& data) {
+    entry.name = Narrow(data.cFileName);
+    entry.shortName = Narrow(data.cAlternateFileName);
+    entry.attributes = static_cast<uint32_t>(data.dwFileAttributes) & kKeptAttributes;
+    const bool isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.size = isDirectory ? 0 : (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.mtime = win32::UnixSecondsOf(data.ftLastWriteTime);
+    entry.isSymlink = IsLinkTag(data.dwFileAttributes, data.dwReserved0);
+}
+
+bool IsDotOrDotDot(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+std::wstring PatternFor(const std::string& path) {
+    std::wstring pattern = win32::SystemPath(path.empty() ? std::string(".") : path);
+    if (pattern.back() != L'\\' && pattern.back() != L':') pattern += L'\\';
+    pattern += L'*';
+    return pattern;
+}
+
+std::string BaseName(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+    const auto slash = trimmed.find_last_of("\\/:");
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+}  // namespace
+
+struct DirectoryReader::Impl {
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW pending{};  // the entry that FindFirstFileW gave, not yet returned
+    bool havePending = false;
+    std::string path;
+    std::optional<kartolin::Error> error;
+    ~Impl() {
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+};
+
+DirectoryReader::DirectoryReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DirectoryReader::DirectoryReader(DirectoryReader&&) noexcept = default;
+DirectoryReader& DirectoryReader::operator=(DirectoryReader&&) noexcept = default;
+DirectoryReader::~DirectoryReader() = default;
+
+kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->find = FindFirstFileW(PatternFor(path).c_str(), &impl->pending);
+    if (impl->find == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        // The root of an empty drive has no "." entry: nothing matches, which is no error.
+        if (code != ERROR_FILE_NOT_FOUND || KindOf(path) != PathKind::Directory)
+            return SystemError("cannot open directory", path, code);
+    } else {
+        impl->havePending = true;
+    }
+    return DirectoryReader(std::move(impl));
+}
+
+bool DirectoryReader::Next(DirEntry& entry) {
+    Impl& impl = *impl_;
+    for (;;) {
+        if (!impl.havePending) {
+            if (impl.find == INVALID_HANDLE_VALUE) return false;
+            if (!FindNextFileW(impl.find, &impl.pending)) {
+                const DWORD code = GetLastError();
+                if (code != ERROR_NO_MORE_FILES) impl.error = SystemError("cannot read directory", impl.path, code);
+                return false;
+            }
+        }
+        impl.havePending = false;
+        if (IsDotOrDotDot(impl.pending.cFileName)) continue;
+        FillFromFindData(entry, impl.pending);
+        return true;
+    }
+}
+
+const std::optional<kartolin::Error>& DirectoryReader::error() const { return impl_->error; }
+
+kartolin::Result<DirEntry> StatPath(const std::string& path) {
+    const std::wstring wide = win32::SystemPath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return SystemError("cannot find", path, path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
+    DirEntry entry;
+    entry.name = BaseName(path);
+    entry.attributes = static_cast<uint32_t>(data.dwFileAttributes) & kKeptAttributes;
+    const bool isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.size = isDirectory ? 0 : (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.mtime = win32::UnixSecondsOf(data.ftLastWriteTime);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // The reparse tag, and the MS-DOS name, come only with a directory search.
+        WIN32_FIND_DATAW found;
+        const HANDLE find = FindFirstFileW(wide.c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            entry.isSymlink = IsLinkTag(found.dwFileAttributes, found.dwReserved0);
+            FindClose(find);
+        }
+    }
+    return entry;
+}
+
+PathKind KindOf(const std::string& path) {
+    if (path.empty()) return PathKind::Missing;
+    const DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
+    return PathKind::File;
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// Files on Windows: whole-file reads, replacement through a temporary file and
+// MoveFileExW, and output files on CreateFileW handles (held as C runtime descriptors,
+// which the header's OutputFile keeps).
+#include "platform/Files.h"
+
+#include <io.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <utility>
+
+#include "platform/win32/WinText.h"
+
+namespace platform {
+
+namespace {
+
+using win32::SystemError;
+using win32::SystemPath;
+
+kartolin::Status WriteAll(HANDLE handle, std::string_view bytes, const std::string& path) {
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return SystemError("cannot write", path, GetLastError());
+        if (written == 0) return SystemError("cannot write", path, ERROR_DISK_FULL);
+        bytes.remove_prefix(written);
+    }
+    return {};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+}  // namespace
+
+kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    win32::Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return SystemError("cannot open", path, GetLastError());
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return SystemError("cannot read", path, GetLastError());
+        if (n == 0) break;
+        if (text.size() + n > maxBytes) return kartolin::Error{"file too large: " + path, EFBIG};
+        text.append(buffer, n);
+    }
+    return text;
+}
+
+kartolin::Status WriteFileAtomically(const std::string& path, std::string_view contents) {
+    std::random_device random;
+    const std::string temp = DirectoryOf(path) + "\\~" + NameOf(path) + ".tmp-" +
+                             std::to_string(GetCurrentProcessId()) + "-" + std::to_string(random());
+    const std::wstring wideTemp = SystemPath(temp);
+    kartolin::Status status;
+    {
+        win32::Handle file(CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) return SystemError("cannot create", path, GetLastError());
+        status = WriteAll(file.get(), contents, path);
+        if (status && !FlushFileBuffers(file.get())) status = SystemError("cannot write", path, GetLastError());
+    }
+    if (status && !MoveFileExW(wideTemp.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        status = SystemError("cannot replace", path, GetLastError());
+    if (!status) DeleteFileW(wideTemp.c_str());
+    return status;
+}
+
+OutputFile::OutputFile(int fd, std::string path, bool owned) : fd_(fd), path_(std::move(path)), owned_(owned) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), owned_(other.owned_) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0 && owned_) _close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        owned_ = other.owned_;
+    }
+    return *this;
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0 && owned_) _close(fd_);
+}
+
+kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool noFollow) {
+    const std::wstring wide = SystemPath(path);
+    if (noFollow) {
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return kartolin::Error{"cannot create " + path + ": it is a link", ELOOP};
+    }
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return SystemError("cannot create", path, GetLastError());
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return kartolin::Error{"cannot create " + path + ": no file descriptor left", EMFILE};
+    }
+    return OutputFile(fd, path, true);
+}
+
+OutputFile OutputFile::StandardOutput() {
+    _setmode(1, _O_BINARY);  // CR LF are written by the writers themselves
+    return OutputFile(1, "standard output", false);
+}
+
+kartolin::Status OutputFile::Write(std::string_view bytes) {
+    if (fd_ < 0) return kartolin::Error{"cannot write " + path_ + ": file is closed", EBADF};
+    const HANDLE handle = HandleOf(fd_);
+    if (handle == INVALID_HANDLE_VALUE) return kartolin::Error{"cannot write " + path_ + ": no such handle", EBADF};
+    return WriteAll(handle, bytes, path_);
+}
+
+kartolin::Status OutputFile::Close() {
+    if (fd_ < 0) return {};
+    const int fd = std::exchange(fd_, -1);
+    if (!owned_) return {};
+    if (_close(fd) != 0) return kartolin::Error{"cannot write " + path_ + ": close failed", EIO};
+    return {};
+}
+
+kartolin::Status MakeDirectories(const std::string& path, unsigned) {
+    if (path.empty()) return {};
+    const std::wstring wide = SystemPath(path);
+    // Each prefix that ends before a "\": the drive root ("C:\") and a UNC server and
+    // share ("\\server\share") exist or cannot be made, so they are skipped.
+    std::size_t start = 0;
+    if (wide.size() >= 2 && wide[1] == L':') start = 2;
+    if (wide.rfind(L"\\\\", 0) == 0) {
+        const std::size_t server = wide.find(L'\\', 2);
+        start = server == std::wstring::npos ? wide.size() : wide.find(L'\\', server + 1);
+        if (start == std::wstring::npos) start = wide.size();
+    }
+    for (std::size_t pos = start; pos <= wide.size(); ++pos) {
+        if (pos != wide.size() && wide[pos] != L'\\') continue;
+        const std::wstring partial = wide.substr(0, pos);
+        if (partial.empty() || partial.back() == L':' || partial.back() == L'\\') continue;
+        if (!CreateDirectoryW(partial.c_str(), nullptr)) {
+            const DWORD code = GetLastError();
+            if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED)
+                return SystemError("cannot create directory", win32::Narrow(partial), code);
+        }
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return kartolin::Error{"cannot create directory " + path, ENOTDIR};
+    return {};
+}
+
+kartolin::Status RemoveFile(const std::string& path) {
+    if (!DeleteFileW(SystemPath(path).c_str())) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return SystemError("cannot remove", path, code);
+    }
+    return {};
+}
+
+}  // namespace platform

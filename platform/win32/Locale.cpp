@@ -1,0 +1,170 @@
+// The user's number and date conventions from the Windows locale settings (GetLocaleInfoEx
+// of the user's default locale), the locale's sort order (sort keys of LCMapStringEx) and
+// case mapping (LCMapStringEx with the invariant locale, as file names are compared).
+#include "platform/Locale.h"
+
+#include <vector>
+
+#include "platform/win32/WinText.h"
+
+namespace platform {
+
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+std::string LocaleText(LCTYPE type, std::string_view fallback) {
+    wchar_t buffer[128] = {};
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128);
+    if (n <= 1) return std::string(fallback);
+    return Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n - 1)));
+}
+
+// A Windows short-date picture ("M/d/yyyy", "dd.MM.yy", "yyyy-MM-dd") as our pattern of
+// dd, mm, yy or yyyy joined by "/"; the first literal between two parts is the separator.
+std::string PatternOf(const std::string& picture, std::string& separator) {
+    std::string pattern;
+    separator.clear();
+    std::string literal;
+    bool pendingLiteral = false;
+    const auto part = [&](std::string_view text) {
+        if (!pattern.empty()) {
+            if (separator.empty()) separator = literal;
+            pattern += '/';
+        }
+        pattern += text;
+        literal.clear();
+        pendingLiteral = false;
+    };
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        std::size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        if (c == 'd' && run <= 2) {
+            part("dd");
+        } else if (c == 'M' && run <= 2) {
+            part("mm");
+        } else if (c == 'y') {
+            part(run >= 3 ? "yyyy" : "yy");
+        } else if (c == '\'') {
+            const std::size_t end = picture.find('\'', i + 1);
+            literal += picture.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            pendingLiteral = true;
+            run = end == std::string::npos ? picture.size() - i : end - i + 1;
+        } else if (c != 'd' && c != 'M' && c != 'g') {
+            literal.append(run, c);
+            pendingLiteral = true;
+        }
+        i += run;
+    }
+    (void)pendingLiteral;
+    if (pattern.find("dd") == std::string::npos || pattern.find("mm") == std::string::npos ||
+        pattern.find("yy") == std::string::npos) {
+        separator = "/";
+        return "mm/dd/yy";
+    }
+    if (separator.empty()) separator = "/";
+    return pattern;
+}
+
+// Decodes one UTF-8 sequence at text[i]; its length, or 0 when it is invalid.
+std::size_t ValidSequenceAt(std::string_view text, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) return 1;
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+    else return 0;
+    if (i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+std::wstring MapWide(const std::wstring& text, DWORD flags, LPCWSTR locale) {
+    if (text.empty()) return text;
+    const int n = LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr, 0);
+    if (n <= 0) return text;
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr, 0);
+    return out;
+}
+
+// Maps the case of the valid UTF-8 runs of `text`; invalid bytes stay as they are.
+std::string MapCase(std::string_view text, DWORD flags) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = i;
+        while (end < text.size()) {
+            const std::size_t len = ValidSequenceAt(text, end);
+            if (len == 0) break;
+            end += len;
+        }
+        if (end > i) {
+            out += Narrow(MapWide(Widen(text.substr(i, end - i)), flags, LOCALE_NAME_INVARIANT));
+            i = end;
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+LocaleFormats ReadLocaleFormats() {
+    LocaleFormats formats;
+    formats.thousandsSeparator = LocaleText(LOCALE_STHOUSAND, ",");
+    formats.decimalSeparator = LocaleText(LOCALE_SDECIMAL, ".");
+    formats.shortDatePattern = PatternOf(LocaleText(LOCALE_SSHORTDATE, "M/d/yy"), formats.dateSeparator);
+    formats.timeSeparator = LocaleText(LOCALE_STIME, ":");
+    return formats;
+}
+
+std::string CollationKey(std::string_view text) {
+    const std::wstring wide = Widen(text);
+    if (wide.empty()) return {};
+    const DWORD flags = LCMAP_SORTKEY | SORT_STRINGSORT;
+    const int n = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr, 0);
+    if (n <= 0) return std::string(text);
+    std::vector<BYTE> key(static_cast<std::size_t>(n));
+    LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.c_str(), static_cast<int>(wide.size()),
+                  reinterpret_cast<LPWSTR>(key.data()), n, nullptr, nullptr, 0);
+    // The key ends in a NUL byte, which bytewise comparison does not need.
+    std::string out(reinterpret_cast<const char*>(key.data()), key.size());
+    while (!out.empty() && out.back() == '\0') out.pop_back();
+    return out;
+}
+
+std::string ToLower(std::string_view text) { return MapCase(text, LCMAP_LOWERCASE); }
+std::string ToUpper(std::string_view text) { return MapCase(text, LCMAP_UPPERCASE); }
+
+std::string ToSystemCodePage(std::string_view utf8) {
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8 || utf8.empty()) return std::string(utf8);
+    bool ascii = true;
+    for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return std::string(utf8);
+    const std::wstring wide = Widen(utf8);
+    // A character the code page lacks becomes "?", never a look-alike ("best fit").
+    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
+                                      nullptr, 0, "?", nullptr);
+    if (n <= 0) return std::string(utf8);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(), n,
+                        "?", nullptr);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The Options dialog under test: a recording printing surface (its strips set by the
+// test), a font chooser answered by the test, and a data directory with language files.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "tests/dialogs_qt/DialogFixture.h"
+#include "tests/printer/RecordingSurface.h"
+#include "ui/frmOptions.h"
+
+namespace dialogtest {
+
+class OptionsTest : public DialogTest {
+protected:
+    OptionsTest() { dataDir = kResources; }
+
+    std::unique_ptr<mdlUi::frmOptions> Open() {
+        const auto chooseFont = [this](QWidget*, const mdlUi::FontChoice& preset) {
+            fontPresets.push_back(preset);
+            return fontAnswer;
+        };
+        auto dialog = std::make_unique<mdlUi::frmOptions>(Context(), surface, dataDir, chooseFont);
+        dialog->show();
+        return dialog;
+    }
+    template <class T>
+    static T* Control(QWidget& dialog, const char* name) {
+        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static QLineEdit* Box(QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
+    static void ClickOK(QWidget& dialog) { Control<QPushButton>(dialog, "cmdOK")->click(); }
+    static void SetText(QWidget& dialog, const char* box, const char* text) {
+        Box(dialog, box)->setText(QString::fromUtf8(text));
+    }
+
+    printertest::RecordingSurface surface;
+    std::string dataDir;
+    std::optional<mdlUi::FontChoice> fontAnswer;
+    std::vector<mdlUi::FontChoice> fontPresets;
+};
+
+}  // namespace dialogtest

@@ -1,0 +1,79 @@
+// Rules every written listing keeps, whatever the names in it: no control characters but
+// tabs and CR LF line ends (a newline in a name is written as "?"), and in HTML and XML
+// every "&" starts a character reference, every "<" a tag, and the text is valid UTF-8;
+// in CSV every line reads as fields of RFC 4180 (";" between them): a double quote only
+// in a field enclosed in double quotes, doubled there.
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+#include "scan/Utf8.h"
+#include "settings/RunState.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+namespace fuzzsupport {
+
+inline void CheckWrittenListing(std::string_view text, int outputKind) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            Check(i + 1 < text.size() && text[i + 1] == '\n', "a CR without LF", text.substr(i > 40 ? i - 40 : 0, 80));
+        } else if (c == '\n') {
+            Check(i > 0 && text[i - 1] == '\r', "an LF without CR", text.substr(i > 40 ? i - 40 : 0, 80));
+        } else if (c == '\t') {
+            // Tabs separate the fields of tab-delimited text; other kinds may indent with them.
+        } else {
+            Check(c >= 0x20 && c != 0x7F, "a control character in the output", text.substr(i > 40 ? i - 40 : 0, 80));
+        }
+    }
+    if (outputKind == mdlVars::kOutputCsv) {
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find("\r\n", start), text.size());
+            const std::string_view line = text.substr(start, end - start);
+            start = end + 2;
+            for (std::size_t i = 0; i <= line.size();) {  // one field per pass
+                if (i < line.size() && line[i] == '"') {
+                    std::size_t j = i + 1;
+                    for (;; ++j) {
+                        Check(j < line.size(), "an unterminated quoted CSV field", line);
+                        if (line[j] != '"') continue;
+                        if (j + 1 < line.size() && line[j + 1] == '"') {
+                            ++j;
+                            continue;
+                        }
+                        break;
+                    }
+                    Check(j + 1 == line.size() || line[j + 1] == ';', "text after a quoted CSV field", line);
+                    i = j + 2;
+                } else {
+                    const std::size_t next = std::min(line.find(';', i), line.size());
+                    Check(line.substr(i, next - i).find('"') == std::string_view::npos,
+                          "a double quote in an unquoted CSV field", line);
+                    i = next + 1;
+                }
+            }
+        }
+    }
+    if (outputKind != mdlVars::kOutputHtml && outputKind != mdlVars::kOutputXml) return;
+    for (std::size_t i = 0; i < text.size();) {
+        const mdlScan::utf8::CodePoint c = mdlScan::utf8::Decode(text, i);
+        Check(c.value < 0xD800 || c.value > 0xDFFF, "invalid UTF-8 in markup", text.substr(i > 40 ? i - 40 : 0, 80));
+        i += c.length;
+    }
+    for (std::size_t i = text.find('&'); i != std::string_view::npos; i = text.find('&', i + 1)) {
+        const std::string_view rest = text.substr(i + 1);
+        const bool reference = rest.starts_with("amp;") || rest.starts_with("lt;") || rest.starts_with("gt;") ||
+                               rest.starts_with("quot;") || rest.starts_with("apos;") || rest.starts_with("#") ||
+                               rest.starts_with("nbsp;");
+        Check(reference, "a bare \"&\" in markup", text.substr(i > 40 ? i - 40 : 0, 80));
+    }
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+        const bool tag = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' ||
+                         next == '?';
+        Check(tag, "a bare \"<\" in markup", text.substr(i > 40 ? i - 40 : 0, 80));
+    }
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,81 @@
+// A whole list-file listing (style 6) from arbitrary list files: the paths are resolved
+// against a fixture tree whose names hold newlines, tabs, markup characters and invalid
+// UTF-8, and the listing is written in each file format into memory. Every written
+// listing must keep the rules of OutputCheck.h, and the run must end as completed.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "output/Dispatcher.h"
+#include "output/OutputSink.h"
+#include "platform/Locale.h"
+#include "scan/Driver.h"
+#include "scan/RunContext.h"
+#include "settings/RunState.h"
+#include "settings/Settings.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/OutputCheck.h"
+#include "ui/lang/Messages.h"
+
+using fuzzsupport::Check;
+
+namespace {
+
+const mdlVars::MessageTable& Messages() {
+    static const mdlVars::MessageTable table = [] {
+        mdlVars::Settings settings;
+        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
+    }();
+    return table;
+}
+
+const platform::LocaleFormats& Locale() {
+    static const platform::LocaleFormats locale = [] {
+        platform::LocaleFormats l;
+        l.thousandsSeparator = ",";
+        l.decimalSeparator = ".";
+        l.dateSeparator = "/";
+        l.timeSeparator = ":";
+        l.shortDatePattern = "mm/dd/yy";
+        return l;
+    }();
+    return locale;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)fuzzsupport::FixtureTree();
+    (void)Messages();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > 8192) return -1;
+    const int kind = data[0] % 5;  // text, tab-delimited, HTML, CSV, XML
+    const std::string_view list(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string listPath = fuzzsupport::FixtureTree() + "/list.txt";
+    {
+        std::ofstream file(listPath, std::ios::binary | std::ios::trunc);
+        file.write(list.data(), static_cast<std::streamsize>(list.size()));
+        Check(static_cast<bool>(file.flush()), "cannot write the list file");
+    }
+
+    mdlVars::Settings settings;
+    settings.Format = mdlVars::kListFile;
+    settings.Path = listPath;
+    mdlVars::RunState run;
+    run.OutputKind = kind;
+    mdlScan::RunContext ctx{settings, run, Messages(), Locale()};
+    ctx.now = [] { return int64_t{1600000000}; };
+    mdlPrint::StringSink sink;
+    ctx.sink = &sink;
+    mdlPrint::Dispatcher out(ctx, mdlPrint::MakeFileWriter(ctx));
+    const mdlScan::RunResult result = mdlScan::RunListing(ctx, out);
+    Check(result.outcome == mdlScan::RunOutcome::Completed, "a list-file run did not complete",
+          result.status ? std::string_view() : std::string_view(result.status.error().message));
+    fuzzsupport::CheckWrittenListing(sink.text(), kind);
+    return 0;
+}

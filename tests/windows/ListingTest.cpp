@@ -1,0 +1,155 @@
+// Listings of real Windows directories: the MS-DOS names the file system gives (in the
+// MS-DOS name column and in the order by MS-DOS name), the attribute bits archive,
+// read-only, hidden and system as set through the system, and names in display case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Directory.h"
+#include "platform/Locale.h"
+#include "scan/Driver.h"
+#include "tests/scan/ScanHarness.h"
+#include "tests/support/TempTree.h"
+#include "tests/windows/WindowsFixture.h"
+
+namespace {
+
+using scantest::Harness;
+
+const int64_t kTime = testsupport::UtcSeconds(2023, 4, 1, 10, 0);
+
+std::vector<std::string> ShortNames(const scantest::Call& call) {
+    std::vector<std::string> names;
+    for (const auto& record : call.records) names.push_back(record.ShortName);
+    return names;
+}
+
+const scantest::Call& OnlyDirectory(const Harness& h) {
+    const auto directories = h.Ops("directory");
+    EXPECT_EQ(directories.size(), 1u);
+    return *directories.at(0);
+}
+
+class WindowsListing : public ::testing::Test {
+protected:
+    void Run(Harness& h) {
+        h.settings.Path = tree.root();
+        h.settings.Format = mdlVars::kNoSubdirectories;
+        ASSERT_EQ(mdlScan::RunListing(h.ctx, *h.dispatcher).outcome, mdlScan::RunOutcome::Completed);
+    }
+    testsupport::TempTree tree;
+};
+
+TEST_F(WindowsListing, MsDosNamesAreTheFileSystemsInLowerCase) {
+    // Long names whose MS-DOS names the file system makes up, and one that is its own.
+    tree.File("A very long name.text", 1, kTime);
+    tree.File("Zebra Crossing Photo.jpeg", 2, kTime);
+    tree.File("SHORT.TXT", 3, kTime);
+    const std::string longShort = wintest::ShortNameOf(tree.Path("A very long name.text"));
+    const std::string zebraShort = wintest::ShortNameOf(tree.Path("Zebra Crossing Photo.jpeg"));
+    ASSERT_FALSE(longShort.empty());
+    ASSERT_FALSE(zebraShort.empty());
+    ASSERT_EQ(wintest::ShortNameOf(tree.Path("SHORT.TXT")), "");  // an 8.3 name has none of its own
+
+    // The enumeration hands over the same names as FindFirstFileW.
+    auto reader = platform::DirectoryReader::Open(tree.root());
+    ASSERT_TRUE(reader.ok());
+    std::vector<std::string> seen;
+    for (platform::DirEntry entry; reader->Next(entry);) seen.push_back(entry.name + "|" + entry.shortName);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"A very long name.text|" + longShort, "SHORT.TXT|",
+                                              "Zebra Crossing Photo.jpeg|" + zebraShort}));
+
+    Harness h;
+    h.settings.OrderBy = 1;  // by name
+    Run(h);
+    const auto& call = OnlyDirectory(h);
+    EXPECT_EQ(scantest::Names(call),
+              (std::vector<std::string>{"A very long name.text", "Short.txt", "Zebra Crossing Photo.jpeg"}));
+    EXPECT_EQ(ShortNames(call), (std::vector<std::string>{platform::ToLower(longShort), "short.txt",
+                                                          platform::ToLower(zebraShort)}));
+}
+
+TEST_F(WindowsListing, TheOrderByMsDosNameFollowsTheShortNamesNotTheLongOnes) {
+    // The MS-DOS name the file system makes up for the long name ("ALPHAF~1.TXT" on
+    // Windows, a hashed name on Wine) is what the order compares, not the long name; the
+    // expected order is built from the names the file system gave.
+    tree.File("Alpha file with a long name.txt", 1, kTime);
+    tree.File("Alpha.txt", 2, kTime);
+    tree.File("Beta.txt", 3, kTime);
+    const std::string alphaShort = platform::ToLower(wintest::ShortNameOf(tree.Path("Alpha file with a long name.txt")));
+    ASSERT_FALSE(alphaShort.empty());
+
+    Harness byShort;
+    byShort.settings.OrderBy = 2;  // by MS-DOS name
+    Run(byShort);
+    std::vector<std::string> expected = {alphaShort, "alpha.txt", "beta.txt"};
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return platform::CollationKey(a) < platform::CollationKey(b);
+    });
+    EXPECT_EQ(ShortNames(OnlyDirectory(byShort)), expected);
+
+    Harness descending;
+    descending.settings.OrderBy = 2;
+    descending.settings.OrderAZ = false;
+    Run(descending);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(ShortNames(OnlyDirectory(descending)), expected);
+}
+
+TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
+    tree.File("Archived.txt", 1, kTime);
+    tree.File("Plain.txt", 1, kTime);
+    tree.File("Locked.txt", 1, kTime);
+    tree.File("Secret.txt", 1, kTime);
+    tree.File("Boot.sys", 1, kTime);
+    tree.Dir("Folder", kTime);
+    wintest::SetAttributes(tree.Path("Archived.txt"), FILE_ATTRIBUTE_ARCHIVE);
+    wintest::SetAttributes(tree.Path("Plain.txt"), FILE_ATTRIBUTE_NORMAL);
+    wintest::SetAttributes(tree.Path("Locked.txt"), FILE_ATTRIBUTE_READONLY);
+    wintest::SetAttributes(tree.Path("Secret.txt"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    wintest::SetAttributes(tree.Path("Boot.sys"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    wintest::SetAttributes(tree.Path("Folder"), FILE_ATTRIBUTE_DIRECTORY);
+
+    // The attribute column of each entry: d a r s h.
+    {
+        Harness h;
+        h.settings.OrderBy = 1;
+        Run(h);
+        std::vector<std::string> lines;
+        for (const auto& record : OnlyDirectory(h).records) lines.push_back(record.Name + "=" + record.AttrText);
+        EXPECT_EQ(lines, (std::vector<std::string>{"Folder=d    ", "Archived.txt= a   ", "Boot.sys=  rsh",
+                                                    "Locked.txt=  r  ", "Plain.txt=     ", "Secret.txt= a  h"}));
+    }
+
+    // Attr: archive, read-only, hidden, system, directory; 0 clear, 1 set, 2 either.
+    const struct {
+        std::array<int16_t, 5> attr;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {{2, 2, 0, 0, 2}, {"Folder", "Archived.txt", "Locked.txt", "Plain.txt"}},  // the defaults
+        {{1, 2, 2, 2, 2}, {"Archived.txt", "Secret.txt"}},
+        {{0, 2, 2, 2, 0}, {"Boot.sys", "Locked.txt", "Plain.txt"}},
+        {{2, 1, 2, 2, 2}, {"Boot.sys", "Locked.txt"}},
+        {{2, 2, 1, 2, 2}, {"Boot.sys", "Secret.txt"}},
+        {{2, 2, 2, 1, 2}, {"Boot.sys"}},
+        {{2, 2, 2, 2, 1}, {"Folder"}},
+        {{2, 0, 1, 0, 2}, {"Secret.txt"}},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.settings.OrderBy = 1;
+        h.settings.Filter = {false, false, false, true};
+        h.settings.Attr = c.attr;
+        Run(h);
+        const auto directories = h.Ops("directory");
+        const std::vector<std::string> listed = directories.empty() ? std::vector<std::string>{}
+                                                                     : scantest::Names(*directories.front());
+        EXPECT_EQ(listed, c.listed) << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "ui/FileChoice.h"
+
+#include <functional>
+
+#include "output/text/OutputFileName.h"
+#include "platform/Directory.h"
+#include "scan/FileRoutines.h"
+#include "settings/RunState.h"
+#include "ui/QtText.h"
+
+namespace mdlUi {
+
+namespace {
+
+constexpr int kPdfType = 5;
+
+bool HasExtension(const std::string& path) {
+    return mdlFileRoutines::FileNamePart(path).find('.') != std::string::npos;
+}
+
+std::string WithExtension(const std::string& path, std::string_view extension) {
+    return HasExtension(path) ? path : path + std::string(extension);
+}
+
+// Shows the Save dialog until the user cancels, or chooses a name that is new or that
+// may be replaced. `complete` turns the typed name and the chosen type into the path.
+std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, const QStringList& types,
+                                          const std::string& directory, std::string name, int type,
+                                          const std::function<std::string(const std::string&, int)>& complete) {
+    for (;;) {
+        const std::optional<SavedFile> saved = dialogs.SaveFile(owner, ToQt(directory), ToQt(name), types, type);
+        if (!saved) return std::nullopt;
+        const std::string path = complete(FromQt(saved->path), saved->type);
+        if (platform::KindOf(path) == platform::PathKind::Missing) return SavedFile{ToQt(path), saved->type};
+        const QMessageBox::StandardButton answer =
+            dialogs.Ask(owner, QMessageBox::Information, MessageText(mdlPrintText::OverwriteQuestion(path)),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes) return SavedFile{ToQt(path), saved->type};
+        name = path;
+        type = saved->type;
+    }
+}
+
+}  // namespace
+
+QStringList OutputFileTypes(const mdlVars::MessageTable& messages) {
+    return {ToQt(messages[18]) + QStringLiteral(" (*.txt)"),
+            ToQt(messages[19]) + QStringLiteral(" (*.txt)"),
+            ToQt(messages[20]) + QStringLiteral(" (*.htm *.html)"),
+            QStringLiteral("CSV-file (*.csv)"),
+            QStringLiteral("XML file (*.xml)"),
+            QStringLiteral("PDF file (*.pdf)")};
+}
+
+QStringList FilterFileTypes(const mdlVars::MessageTable& messages) {
+    return {ToQt(messages[16]) + QStringLiteral(" (*.ktf)"), ToQt(messages[17]) + QStringLiteral(" (*)")};
+}
+
+int32_t OutputKindOfType(int type) {
+    if (type == kPdfType) return mdlVars::kOutputPdf;
+    if (type < 0 || type > mdlVars::kOutputXml) return mdlVars::kOutputText;
+    return type;
+}
+
+int TypeOfOutputKind(int32_t kind) {
+    if (kind == mdlVars::kOutputPdf) return kPdfType;
+    if (kind < 0 || kind > mdlVars::kOutputXml) return 0;
+    return kind;
+}
+
+std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owner, const mdlVars::MessageTable& messages,
+                                             const std::string& directory, const std::string& name, int type) {
+    const auto complete = [](const std::string& path, int chosen) {
+        const int32_t kind = OutputKindOfType(chosen);
+        if (kind == mdlVars::kOutputPdf) return WithExtension(path, ".pdf");
+        return mdlPrintText::OutputFileExtensionRule(path, kind);
+    };
+    const std::optional<SavedFile> saved =
+        SaveWithQuestion(dialogs, owner, OutputFileTypes(messages), directory, name, type, complete);
+    if (!saved) return std::nullopt;
+    return OutputChoice{FromQt(saved->path), OutputKindOfType(saved->type)};
+}
+
+std::optional<std::string> ChooseFilterFileToLoad(UserDialogs& dialogs, QWidget* owner,
+                                                  const mdlVars::MessageTable& messages, const std::string& directory) {
+    const std::optional<QString> file = dialogs.OpenFile(owner, ToQt(directory), FilterFileTypes(messages));
+    if (!file) return std::nullopt;
+    return FromQt(*file);
+}
+
+std::optional<std::string> ChooseFilterFileToSave(UserDialogs& dialogs, QWidget* owner,
+                                                  const mdlVars::MessageTable& messages, const std::string& directory,
+                                                  const std::string& name) {
+    const auto complete = [](const std::string& path, int) { return WithExtension(path, ".ktf"); };
+    const std::optional<SavedFile> saved =
+        SaveWithQuestion(dialogs, owner, FilterFileTypes(messages), directory, name, 0, complete);
+    if (!saved) return std::nullopt;
+    return FromQt(saved->path);
+}
+
+}  // namespace mdlUi

@@ -1,0 +1,11 @@
+// The help: the HTML manual of the language, opened in the desktop's browser.
+#pragma once
+
+#include <string>
+
+namespace mdlUi {
+
+// Opens `helpFile` (a full path) with the desktop's handler for HTML files.
+void ShowHelp(const std::string& helpFile);
+
+}  // namespace mdlUi

@@ -1,0 +1,155 @@
+// The main window: the directory, the filter, the listing style and the output target of
+// the next run, with a button to change each of them; loading and saving filter files,
+// the options, the run (OK), closing and the help.
+//
+// The window owns the program's settings, run state, settings store and message table.
+// Its load carries out the command line; closing it saves all settings. Files:
+// frmMain.cpp (controls, captions, label builders, load and unload), frmMainActions.cpp
+// (the buttons, the drop, the run).
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cli/CommandLine.h"
+#include "app/gui/ListingRun.h"
+#include "platform/Locale.h"
+#include "settings/RunState.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "settings/Storage.h"
+#include "ui/UserDialogs.h"
+#include "ui/lang/MessageTable.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace mdlFind {
+class FindWindowSource;
+}
+
+namespace mdlUi {
+
+class FittedLabel;
+
+// What the window uses from outside; every member may stay empty for the program's own.
+struct MainWindowServices {
+    UserDialogs* dialogs = nullptr;                              // the desktop's dialogs
+    std::string dataDir;                                         // platform::DataDirectory()
+    std::function<bool()> printerInstalled;                      // the system's printers
+    std::function<std::optional<std::string>()> defaultPrinter;  // the system's default printer
+    mdlFind::FindWindowSource* findWindows = nullptr;            // the platform's search windows
+    mdlGui::WriterFactory makeWriter;                            // mdlGui::MakeWriter
+};
+
+class frmMain final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmMain(MainWindowServices services = {}, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load: all settings from the store, the messages, the captions, the command line,
+    // the file target when no printer is installed. nullopt when the window is to be shown;
+    // otherwise the program ends with the returned status (a command-line error was shown).
+    std::optional<int> Load(const mdlCommandLine::CommandLine& line);
+
+    // The label builders; the settings load, the dialogs and the drop call them.
+    void MakeFilterLabel();
+    void MakeFormatLabel();
+    void MakePathLabel();
+    // The output target: 0 printer, 1 file, 2 screen; another value changes nothing.
+    void SetOutputTo(int32_t value);
+    int32_t GetOutputTo() const;
+
+    mdlVars::Settings& settings() { return settings_; }
+    mdlVars::RunState& runState() { return run_; }
+    mdlVars::SettingsStorage& storage() { return *storage_; }
+    mdlVars::SettingsStore& store() { return store_; }
+    const platform::LocaleFormats& locale() const { return locale_; }
+    const mdlVars::MessageTable& messages() const { return messages_; }
+    const std::string& helpFile() const { return helpFile_; }
+    UserDialogs& dialogs() { return *dialogs_; }
+    bool running() const { return listing_ != nullptr; }
+    // The run in progress, else the last one; null before the first run.
+    const mdlGui::ListingRun* lastRun() const { return listing_ ? listing_.get() : endedRun_.get(); }
+
+signals:
+    // A run started with OK has ended; outcome is a mdlScan::RunOutcome.
+    void runFinished(int outcome);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void cmdBrowse_Click();
+    void cmdFilter_Click();
+    void cmdFormat_Click();
+    void cmdOptions_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdOK_Click();
+    void cmdHelp_Click();
+    void lblPath_Dropped(const QString& path);
+
+private:
+    void BuildControls();
+    void SetCaptions();
+    // The directory, filter and style buttons are off while a list file is listed.
+    void UpdateListFileButtons();
+    void AfterPathChange();
+    std::string FilterFileFolder() const;
+    void StartRun(bool privateFile);
+    void RunEnded(int outcome, const QString& error, int32_t outputTo);
+    void StartViewer();
+
+    MainWindowServices services_;
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs* dialogs_ = nullptr;
+
+    mdlVars::Settings settings_;
+    mdlVars::RunState run_;
+    mdlVars::SettingsStore store_;
+    platform::LocaleFormats locale_;
+    std::unique_ptr<mdlVars::SettingsStorage> storage_;
+    mdlVars::MessageTable messages_;
+    std::string helpFile_;
+
+    // The output file dialog's preset: the name of -o or of the last file run, and the type.
+    std::string outputName_;
+    int outputType_ = 0;
+
+    std::unique_ptr<mdlGui::ListingRun> listing_;
+    std::unique_ptr<mdlGui::ListingRun> endedRun_;
+
+    QLabel* Label1 = nullptr;
+    FittedLabel* lblPath = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLabel* Label3 = nullptr;
+    FittedLabel* lblFilter = nullptr;
+    QPushButton* cmdFilter = nullptr;
+    QLabel* Label2 = nullptr;
+    FittedLabel* lblFormat = nullptr;
+    QPushButton* cmdFormat = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* fraTo = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdOptions = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+};
+
+}  // namespace mdlUi

@@ -1,0 +1,76 @@
+// The progress dialog of a run ("Kartolin - Printing"): the directory being scanned, the
+// bar, and Cancel, which asks before it sets CancelRequested. Because the first directories
+// of a large tree may take long before any share is reported, Timer1 moves the bar by
+// itself at the start, ever more slowly, until the reported progress overtakes it.
+//
+// The dialog lives on the GUI thread; the run's worker thread reaches it through
+// queued calls (see app/gui/ListingRun).
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+
+#include "ui/UserDialogs.h"
+#include "ui/lang/MessageTable.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace mdlUi {
+
+class FittedLabel;
+
+class frmProgress final : public QDialog {
+    Q_OBJECT
+
+public:
+    frmProgress(const mdlVars::MessageTable& messages, UserDialogs& dialogs, std::atomic<bool>& cancelRequested,
+                QWidget* parent = nullptr);
+    ~frmProgress() override;
+
+    // Adds a finished share (percent); the sum never goes above 100.
+    void SetProgress(int32_t value);
+    // The directory being scanned, shortened to the label in the dialog's font.
+    void ShowPath(const QString& path);
+
+    // True while the Cancel question is open.
+    bool asking() const { return asking_; }
+    int barValue() const;
+    bool timerActive() const { return Timer1.isActive(); }
+
+public slots:
+    void Timer1_Timer();
+
+signals:
+    // The Cancel question was answered.
+    void questionAnswered();
+
+protected:
+    void reject() override;  // Escape and the close box ask like Cancel
+
+private slots:
+    void cmdCancel_Click();
+
+private:
+    void UpdateBar();
+
+    const mdlVars::MessageTable& messages_;
+    UserDialogs& dialogs_;
+    std::atomic<bool>& cancelRequested_;
+
+    FittedLabel* lblProgress = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QTimer Timer1;
+
+    int32_t ProgressTarget = 0;
+    float ProgressShown = 0;
+    float ProgressStep = 1.0f;
+    bool asking_ = false;
+};
+
+}  // namespace mdlUi

@@ -1,0 +1,39 @@
+#include "ui/widgets/DialogContext.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace mdlUi {
+
+QString WithoutAccessKey(const QString& caption) {
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin::Status& saved) {
+    if (saved.ok()) return;
+    const std::string text = "The settings could not be saved: " + saved.error().message +
+                             "\nThe new values apply until the program ends.";
+    ctx.dialogs.Tell(parent, QMessageBox::Warning, MessageText(text));
+}
+
+void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view text, QWidget* field) {
+    ctx.dialogs.Tell(parent, QMessageBox::Warning, MessageText(text));
+    if (!field) return;
+    // A field on a hidden page (an Options tab) is brought into view by its caller.
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+}
+
+}  // namespace mdlUi

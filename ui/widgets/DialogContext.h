@@ -1,0 +1,49 @@
+// What every dialog works on: the settings with their storage, the message table, the
+// user's number format, the desktop's dialogs (message boxes, file choosers) and the
+// help. The owner (the main window, or a test) keeps all of them alive while a dialog is
+// open.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Locale.h"
+#include "platform/Result.h"
+#include "settings/SettingsStore.h"
+#include "settings/Storage.h"
+#include "ui/QtText.h"
+#include "ui/UserDialogs.h"
+#include "ui/lang/MessageTable.h"
+
+class QWidget;
+
+namespace mdlUi {
+
+struct DialogContext {
+    mdlVars::Settings& settings;
+    mdlVars::SettingsStorage& storage;     // the group saves
+    mdlVars::SettingsStore& store;         // keys a dialog keeps itself (LastTab)
+    const mdlVars::MessageTable& messages;
+    const platform::LocaleFormats& locale;
+    UserDialogs& dialogs;                  // message boxes and file choosers
+    std::function<void()> showHelp;        // F1 and the Help buttons; nothing when empty
+};
+
+// Message n of the table as a caption.
+inline QString Message(const DialogContext& ctx, int n) { return ToQt(ctx.messages[n]); }
+
+// A caption without its access-key marks ("&&" stays a literal "&").
+QString WithoutAccessKey(const QString& caption);
+
+// Tells the user that a settings group could not be saved (the values stay in force for
+// this session). Does nothing when `saved` is ok.
+void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin::Status& saved);
+
+// Shows `text` with an exclamation icon and puts the focus on `field` (selecting its
+// text when it is a text box).
+void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view text, QWidget* field);
+
+}  // namespace mdlUi
