@@ -19,7 +19,10 @@ ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& build
     out.walkable.clear();
 
     auto reader = platform::DirectoryReader::Open(path);
-    if (!reader) return ReadOutcome::Failed;
+    if (!reader) {
+        ReportUnreadable(ctx, reader.error());
+        return ReadOutcome::Failed;
+    }
 
     platform::DirEntry entry;
     while (reader->Next(entry)) {
@@ -41,6 +44,7 @@ ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& build
         out.bytes += static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
         if (isDirectory) ++out.directories;
     }
+    if (reader->error()) ReportUnreadable(ctx, *reader->error());
 
     out.order.resize(out.count);
     std::iota(out.order.begin(), out.order.end(), 0);
@@ -48,6 +52,10 @@ ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& build
         SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
     }
     return ReadOutcome::Read;
+}
+
+void ReportUnreadable(const RunContext& ctx, const kartolin::Error& error) {
+    if (ctx.reportUnreadable) ctx.reportUnreadable(error);
 }
 
 int32_t SplitShare(int32_t share, std::size_t parts) {

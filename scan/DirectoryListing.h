@@ -41,6 +41,9 @@ ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& build
 
 // A share of the progress split over `parts` subdirectories: the nearest whole number,
 // halves to the even neighbour (100 over 8 gives 12).
+// Tells the run about a directory that could not be read (ctx.reportUnreadable).
+void ReportUnreadable(const RunContext& ctx, const kartolin::Error& error);
+
 int32_t SplitShare(int32_t share, std::size_t parts);
 
 // The path of an entry of the directory `path`.

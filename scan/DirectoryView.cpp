@@ -78,7 +78,10 @@ private:
         DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         if (ctx_.progress) ctx_.progress->ShowPath(record.FullPath);
         auto reader = platform::DirectoryReader::Open(record.FullPath);
-        if (!reader) return false;
+        if (!reader) {
+            ReportUnreadable(ctx_, reader.error());
+            return false;
+        }
         while (reader->Next(entry_)) {
             if (CancelRequested(ctx_)) return false;
             if ((entry_.attributes & platform::kAttrDirectory) != 0) {
@@ -89,6 +92,7 @@ private:
             record.Files += 1;
             record.Bytes += static_cast<int64_t>(std::min<uint64_t>(entry_.size, INT64_MAX));
         }
+        if (reader->error()) ReportUnreadable(ctx_, *reader->error());
         SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
         frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
         return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Locale.h"
+#include "platform/Result.h"
 #include "scan/Records.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
@@ -51,6 +52,9 @@ struct RunContext {
     // Tells the user something during a run (a message box, or standard error in an
     // unattended run); nothing is shown when empty.
     std::function<void(std::string_view)> showMessage{};
+    // A directory that could not be read (or not to its end): the listing goes on without
+    // it, and the run tells the user here (standard error in an unattended run).
+    std::function<void(const kartolin::Error&)> reportUnreadable{};
     // Style 5: the source of Find windows (the platform's own when null) and the user's
     // choice among several (an index, or nullopt when cancelled; the first when empty).
     mdlFind::FindWindowSource* findWindows = nullptr;

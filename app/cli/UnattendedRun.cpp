@@ -142,6 +142,15 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
         if (progress) progress->Clear();
         session.standardError(std::string(text) + "\n");
     };
+    // As find and ls do: the listing goes on, and what could not be read is said.
+    ctx.reportUnreadable = [&](const kartolin::Error& error) {
+        if (progress) progress->Clear();
+        std::string text = error.message;
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // a name may hold a newline
+        }
+        session.standardError("kartolin: " + text + "\n");
+    };
 
     std::unique_ptr<mdlPrint::FileSink> sink;
     std::unique_ptr<mdlPrint::Writer> writer;

@@ -360,6 +360,10 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
     auto walk = [&] {
         Harness h;
         h.settings.FilesFirst = false;
+        std::string reported;
+        h.ctx.reportUnreadable = [&](const kartolin::Error& error) {
+            reported += error.message.find("/locked") != std::string::npos ? " unreadable=locked" : " unreadable=?";
+        };
         if (format == mdlVars::kDirectoryView) {
             h.settings.Path = root;
             h.settings.Format = format;
@@ -372,7 +376,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             std::string out;
             for (const auto& d : h.ctx.lists.DirList)
                 out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
-            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs);
+            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
         }
         Walk(h, root, format, 0);
         std::string out;
@@ -380,7 +384,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             if (call.op == "directory") out += "[" + fs::relative(call.path, root).string() + "]";
             if (call.op == "file") out += call.records[0].Name + " ";
         }
-        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs);
+        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
     };
     if (geteuid() != 0) return walk();
 
@@ -404,7 +408,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
     return result;
 }
 
-TEST(UnreadableDirectory, IsLeftOutSilently) {
+TEST(UnreadableDirectory, IsLeftOutAndReported) {
     // Under /tmp with open permissions, so that "nobody" can reach it.
     char pattern[] = "/tmp/kartolin-unreadable-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -425,11 +429,11 @@ TEST(UnreadableDirectory, IsLeftOutSilently) {
     fs::remove_all(root);
 
     // Its entry stays in the parent's block; it gets no block and no count.
-    EXPECT_EQ(blocks, "[.][open]dirs=2");
+    EXPECT_EQ(blocks, "[.][open]dirs=2 unreadable=locked");
     // In tree style its record is hidden.
-    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2");
+    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2 unreadable=locked");
     // In the view its record stays with zero counts and adds nothing to TotalDirs.
-    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2");
+    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2 unreadable=locked");
 }
 
 }  // namespace
