@@ -1,6 +1,6 @@
 # make run [ARGS="..."]  installs what is missing, builds and starts the program.
 # make test              installs what is missing, builds with sanitizers and runs every test.
-# make screenshots       PNG pictures of the main window and the progress dialog in build/screenshots.
+# make screenshots       PNG pictures of the main window, the progress dialog and every dialog in build/screenshots.
 # make fuzz [FUZZ_SECONDS=n]  builds the fuzz targets with clang and runs each for n seconds.
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
@@ -32,10 +32,12 @@ fuzz: deps
 
 screenshots: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON
-	cmake --build $(TEST_DIR) --target test_ui_qt -j $(JOBS)
+	cmake --build $(TEST_DIR) --target test_ui_qt test_dialogs_qt -j $(JOBS)
 	mkdir -p build/screenshots
 	cd tests/ui_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
 		$(CURDIR)/$(TEST_DIR)/tests/test_ui_qt --gtest_filter='Screenshots.*'
+	cd tests/dialogs_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
+		$(CURDIR)/$(TEST_DIR)/tests/test_dialogs_qt --gtest_filter='*ScreenshotTest.*'
 
 bench: build
 	bash bench/compare.sh

@@ -105,7 +105,10 @@ frmMain::frmMain(MainWindowServices services, QWidget* parent)
     BuildControls();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // A run still going (the program quits) ends while the whole window still exists.
+    listing_.reset();
+}
 
 void frmMain::BuildControls() {
     Label1 = MakeLabel(this, "Label1");

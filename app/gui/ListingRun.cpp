@@ -1,8 +1,11 @@
 #include "app/gui/ListingRun.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QWidget>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -76,7 +79,16 @@ ListingRun::ListingRun(RunRequest request, mdlUi::UserDialogs& dialogs)
     : request_(std::move(request)), dialogs_(dialogs) {}
 
 ListingRun::~ListingRun() {
-    if (worker_.joinable()) worker_.join();
+    if (!worker_.joinable()) return;
+    // Ended while the worker runs (the program is quitting): cancel, answer nothing more,
+    // and serve the worker's pending calls until it has stopped.
+    closing_ = true;
+    request_.run.CancelRequested.store(true);
+    while (!workerDone_.load()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker_.join();
 }
 
 void ListingRun::Start(QWidget* owner) {
@@ -93,6 +105,7 @@ void ListingRun::Start(QWidget* owner) {
     worker_ = std::jthread([this] {
         const mdlScan::RunResult result = Work();
         QMetaObject::invokeMethod(this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+        workerDone_.store(true);
     });
 }
 
@@ -109,13 +122,19 @@ mdlScan::RunResult ListingRun::Work() {
     ctx.showMessage = [this](std::string_view text) {
         const QString message = mdlUi::MessageText(text);
         QMetaObject::invokeMethod(
-            this, [this, message] { dialogs_.Tell(MessageOwner(), QMessageBox::Warning, message); },
+            this,
+            [this, message] {
+                if (!closing_) dialogs_.Tell(MessageOwner(), QMessageBox::Warning, message);
+            },
             Qt::BlockingQueuedConnection);
     };
     ctx.chooseFindWindow = [this](const std::vector<mdlFind::FindWindow>& windows) {
         std::optional<std::size_t> choice;
         QMetaObject::invokeMethod(
-            this, [&] { choice = mdlUi::frmFind::Choose(MessageOwner(), request_.messages, windows); },
+            this,
+            [&] {
+                if (!closing_) choice = mdlUi::frmFind::Choose(MessageOwner(), request_.messages, windows);
+            },
             Qt::BlockingQueuedConnection);
         return choice;
     };
@@ -144,6 +163,7 @@ mdlScan::RunResult ListingRun::Work() {
 }
 
 void ListingRun::Finish(const mdlScan::RunResult& result) {
+    if (closing_) return;
     if (worker_.joinable()) worker_.join();
     if (progress_ && progress_->asking()) {
         // The Cancel question is still open: the run ends when it is answered.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<mdlUi::frmProgress> progress_;
     std::unique_ptr<Relay> relay_;
     QPointer<QWidget> owner_;
+    bool closing_ = false;               // GUI thread only
+    std::atomic<bool> workerDone_{false};
     std::jthread worker_;
 };
 

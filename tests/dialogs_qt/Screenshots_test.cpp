@@ -1,5 +1,6 @@
-// Pictures of every dialog and every Options tab, in each shipped language, for review:
-// PNG files in $KARTOLIN_SCREENSHOT_DIR, else build/screenshots/ of the source tree.
+// Pictures of every dialog and every Options tab, in each shipped language, and of the
+// flags, for review (make screenshots). Runs only when KARTOLIN_SCREENSHOT_DIR names the
+// folder for the PNG files.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -20,12 +21,13 @@ namespace {
 
 QString ScreenshotDir() {
     const char* dir = std::getenv("KARTOLIN_SCREENSHOT_DIR");
-    return QString::fromUtf8(dir && *dir ? dir : KARTOLIN_SOURCE_DIR "/build/screenshots");
+    return QString::fromUtf8(dir ? dir : "");
 }
 
 class ScreenshotTest : public dialogtest::OptionsTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
+        if (ScreenshotDir().isEmpty()) GTEST_SKIP() << "KARTOLIN_SCREENSHOT_DIR is not set";
         settings.Language = GetParam();
         messages = mdlVars::LoadMessages(settings, dialogtest::kResources).messages;
         settings.Filter = {true, true, false, true};

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <sys/stat.h>
 
 #include "findimport/FindWindowSource.h"
@@ -285,6 +286,37 @@ TEST_F(RunTest, AnOutputThatCannotBeWrittenIsReportedAndNeverSuccess) {
     EXPECT_NE(Str(dialogs.messages[0].text).find("missing-folder"), std::string::npos) << Str(dialogs.messages[0].text);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(RunTest, QuittingDuringARunCancelsItAndWaitsForTheWorker) {
+    MakeTree(3);
+    Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
+    OpenRecording(true);
+    dialogs.saves.push_back(mdlUi::SavedFile{mdlUi::ToQt(tree.Path("quit.txt")), 0});
+    Click("cmdOK");
+    QTRY_VERIFY(log->waiting.load());
+    std::thread opener([log = log] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        log->open = true;
+    });
+    window.reset();
+    opener.join();
+    EXPECT_TRUE(log->Has("AbortDocument"));
+    EXPECT_FALSE(log->Has("EndDocument"));
+}
+
+TEST_F(RunTest, ThePrinterTargetWithoutAnInstalledPrinterSaysSo) {
+    MakeTree(1);
+    Store({{"Path", tree.Path("tree")}});
+    Open();
+    Child<QRadioButton>("optPrinter")->setChecked(true);
+    EXPECT_EQ(RunToEnd(), static_cast<int>(mdlScan::RunOutcome::Failed));
+    EXPECT_EQ(window->runState().OutputKind, mdlVars::kOutputPrinter);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.indexOf(mdlUi::ToQt(window->messages()[100])), -1)
+        << Str(dialogs.messages[0].text);
+    EXPECT_TRUE(window->isVisible());  // ExitWhenDone: nothing was printed
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(RunTest, ExitWhenDoneClosesTheWindowAfterACompletedRunOnly) {

@@ -74,23 +74,34 @@ TEST_F(WindowsListing, MsDosNamesAreTheFileSystemsInLowerCase) {
 }
 
 TEST_F(WindowsListing, TheOrderByMsDosNameFollowsTheShortNamesNotTheLongOnes) {
-    // The MS-DOS name the file system makes up for the long name ("ALPHAF~1.TXT" on
-    // Windows, a hashed name on Wine) is what the order compares, not the long name; the
-    // expected order is built from the names the file system gave.
-    tree.File("Alpha file with a long name.txt", 1, kTime);
-    tree.File("Alpha.txt", 2, kTime);
-    tree.File("Beta.txt", 3, kTime);
-    const std::string alphaShort = platform::ToLower(wintest::ShortNameOf(tree.Path("Alpha file with a long name.txt")));
-    ASSERT_FALSE(alphaShort.empty());
+    // A long name that begins with a letter outside the MS-DOS character set gets an
+    // MS-DOS name beginning with "_" (Wine: "_BER~FAV.TXT"), which sorts before every
+    // letter, while the long name sorts after "Apple" and in byte order after "Zebra" too.
+    tree.File("\xC3\x9C" "ber long name.txt", 1, kTime);  // Über
+    tree.File("Apple.txt", 2, kTime);
+    tree.File("Zebra.txt", 3, kTime);
+    std::vector<std::string> shortNames;
+    for (const char* name : {"\xC3\x9C" "ber long name.txt", "Apple.txt", "Zebra.txt"}) {
+        const std::string shortName = wintest::ShortNameOf(tree.Path(name));
+        shortNames.push_back(platform::ToLower(shortName.empty() ? name : shortName));
+    }
+    const auto collated = [](const std::string& a, const std::string& b) {
+        return platform::CollationKey(a) < platform::CollationKey(b);
+    };
+    std::vector<std::string> expected = shortNames;
+    std::sort(expected.begin(), expected.end(), collated);
+    ASSERT_EQ(expected.front(), shortNames.front()) << "the fixture needs an MS-DOS name that sorts first";
+
+    Harness byName;
+    byName.settings.OrderBy = 1;
+    Run(byName);
+    EXPECT_EQ(scantest::Names(OnlyDirectory(byName)).front(), "Apple.txt");
 
     Harness byShort;
     byShort.settings.OrderBy = 2;  // by MS-DOS name
     Run(byShort);
-    std::vector<std::string> expected = {alphaShort, "alpha.txt", "beta.txt"};
-    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-        return platform::CollationKey(a) < platform::CollationKey(b);
-    });
     EXPECT_EQ(ShortNames(OnlyDirectory(byShort)), expected);
+    EXPECT_EQ(scantest::Names(OnlyDirectory(byShort)).front(), "\xC3\x9C" "ber long name.txt");
 
     Harness descending;
     descending.settings.OrderBy = 2;
@@ -101,17 +112,18 @@ TEST_F(WindowsListing, TheOrderByMsDosNameFollowsTheShortNamesNotTheLongOnes) {
 }
 
 TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
+    // Every file has its archive bit (Wine sets it on every file and cannot clear it); the
+    // folder has none. Read-only, hidden and system are set through the system.
     tree.File("Archived.txt", 1, kTime);
-    tree.File("Plain.txt", 1, kTime);
     tree.File("Locked.txt", 1, kTime);
     tree.File("Secret.txt", 1, kTime);
     tree.File("Boot.sys", 1, kTime);
     tree.Dir("Folder", kTime);
     wintest::SetAttributes(tree.Path("Archived.txt"), FILE_ATTRIBUTE_ARCHIVE);
-    wintest::SetAttributes(tree.Path("Plain.txt"), FILE_ATTRIBUTE_NORMAL);
-    wintest::SetAttributes(tree.Path("Locked.txt"), FILE_ATTRIBUTE_READONLY);
-    wintest::SetAttributes(tree.Path("Secret.txt"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-    wintest::SetAttributes(tree.Path("Boot.sys"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    wintest::SetAttributes(tree.Path("Locked.txt"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    wintest::SetAttributes(tree.Path("Secret.txt"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
+    wintest::SetAttributes(tree.Path("Boot.sys"),
+                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     wintest::SetAttributes(tree.Path("Folder"), FILE_ATTRIBUTE_DIRECTORY);
 
     // The attribute column of each entry: d a r s h.
@@ -121,8 +133,8 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
         Run(h);
         std::vector<std::string> lines;
         for (const auto& record : OnlyDirectory(h).records) lines.push_back(record.Name + "=" + record.AttrText);
-        EXPECT_EQ(lines, (std::vector<std::string>{"Folder=d    ", "Archived.txt= a   ", "Boot.sys=  rsh",
-                                                    "Locked.txt=  r  ", "Plain.txt=     ", "Secret.txt= a  h"}));
+        EXPECT_EQ(lines, (std::vector<std::string>{"Folder=d    ", "Archived.txt= a   ", "Boot.sys= arsh",
+                                                    "Locked.txt= ar  ", "Secret.txt= a  h"}));
     }
 
     // Attr: archive, read-only, hidden, system, directory; 0 clear, 1 set, 2 either.
@@ -130,14 +142,16 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
         std::array<int16_t, 5> attr;
         std::vector<std::string> listed;
     } cases[] = {
-        {{2, 2, 0, 0, 2}, {"Folder", "Archived.txt", "Locked.txt", "Plain.txt"}},  // the defaults
-        {{1, 2, 2, 2, 2}, {"Archived.txt", "Secret.txt"}},
-        {{0, 2, 2, 2, 0}, {"Boot.sys", "Locked.txt", "Plain.txt"}},
+        {{2, 2, 0, 0, 2}, {"Folder", "Archived.txt", "Locked.txt"}},  // the defaults
+        {{2, 2, 2, 2, 2}, {"Folder", "Archived.txt", "Boot.sys", "Locked.txt", "Secret.txt"}},
+        {{0, 2, 2, 2, 2}, {"Folder"}},
+        {{1, 2, 2, 2, 2}, {"Archived.txt", "Boot.sys", "Locked.txt", "Secret.txt"}},
         {{2, 1, 2, 2, 2}, {"Boot.sys", "Locked.txt"}},
+        {{2, 0, 2, 2, 0}, {"Archived.txt", "Secret.txt"}},
         {{2, 2, 1, 2, 2}, {"Boot.sys", "Secret.txt"}},
         {{2, 2, 2, 1, 2}, {"Boot.sys"}},
         {{2, 2, 2, 2, 1}, {"Folder"}},
-        {{2, 0, 1, 0, 2}, {"Secret.txt"}},
+        {{1, 0, 1, 0, 0}, {"Secret.txt"}},
     };
     for (const auto& c : cases) {
         Harness h;

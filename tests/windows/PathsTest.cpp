@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         tree.Dir("Projects", kTime);
         tree.Dir("Projects/QUARTERLY REPORTS", kTime);
-        tree.File("Projects/QUARTERLY REPORTS/summary.TXT", 10, kTime);
+        tree.File("Projects/QUARTERLY REPORTS/SUMMARY.TXT", 10, kTime);
+        tree.File("Projects/QUARTERLY REPORTS/notes.TXT", 10, kTime);
         tree.Dir("Projects/mixedCase", kTime);
         // The tree's own root, as the system spells it, is where every expectation starts.
         root = CanonicalPath(tree.root());
@@ -60,7 +61,8 @@ TEST_F(CanonicalTree, EachComponentTakesTheDiskSpellingInDisplayCase) {
     } cases[] = {
         {"PROJECTS", "\\Projects"},
         {"projects\\quarterly reports", "\\Projects\\Quarterly reports"},
-        {"projects\\quarterly reports\\SUMMARY.txt", "\\Projects\\Quarterly reports\\Summary.txt"},
+        {"projects\\quarterly reports\\summary.txt", "\\Projects\\Quarterly reports\\Summary.txt"},
+        {"projects\\quarterly reports\\NOTES.TXT", "\\Projects\\Quarterly reports\\notes.TXT"},  // mixed case stays
         {"Projects\\MIXEDCASE", "\\Projects\\mixedCase"},
         {"Projects\\.\\mixedcase\\..\\quarterly*", "\\Projects\\Quarterly reports"},  // wildcard: the first match
         {"Projects\\mixedcase\\", "\\Projects\\mixedCase"},

@@ -138,7 +138,7 @@ std::string ReadFile(const std::string& path) {
     std::string text;
     char buffer[65536];
     DWORD n = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
     return text;
 }
 
