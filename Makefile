@@ -2,13 +2,17 @@
 # make test              installs what is missing, builds with sanitizers and runs every test.
 # make screenshots       PNG pictures of the main window, the progress dialog and every dialog in build/screenshots.
 # make fuzz [FUZZ_SECONDS=n]  builds the fuzz targets with clang and runs each for n seconds.
+# make test-windows      cross-compiles kartolin.exe and the tests with mingw-w64 and runs them
+#                        under Wine, with unattended runs compared against the Linux program.
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 300
+WINDOWS_DIR ?= build/windows
+LINUX_CLI_DIR ?= build/linux-cli
 
-.PHONY: run test deps build build-test bench fuzz clean screenshots
+.PHONY: run test deps build build-test bench fuzz clean windows-deps build-windows test-windows screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +45,20 @@ screenshots: deps
 
 bench: build
 	bash bench/compare.sh
+
+windows-deps:
+	@bash scripts/install-windows-deps.sh
+
+build-windows: windows-deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKARTOLIN_GUI=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The Linux program without Qt, for the comparison of unattended runs.
+test-windows: build-windows deps
+	cmake -S . -B $(LINUX_CLI_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARTOLIN_GUI=OFF -DKARTOLIN_TESTS=OFF
+	cmake --build $(LINUX_CLI_DIR) -j $(JOBS) --target kartolin
+	bash tests/windows/run_under_wine.sh $(WINDOWS_DIR) $(LINUX_CLI_DIR)/kartolin
 
 clean:
 	rm -rf build

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// Texts written to the console are UTF-8 (Windows: the console's output code page is set
+// to UTF-8; POSIX terminals take the locale's UTF-8 already).
+void UseUtf8Console();
+
 bool StandardErrorIsTerminal();
 int TerminalColumns();  // of standard error; 80 when unknown
 

@@ -116,7 +116,9 @@ QWidget* ListingRun::MessageOwner() const {
 
 mdlScan::RunResult ListingRun::Work() {
     mdlVars::RunState& run = request_.run;
-    mdlScan::RunContext ctx{request_.settings, run, request_.messages, request_.locale};
+    // Listings print captions such as "&Name" as column headings: without the access keys.
+    const mdlVars::MessageTable listingTexts = mdlVars::ListingTexts(request_.messages);
+    mdlScan::RunContext ctx{request_.settings, run, listingTexts, request_.locale};
     ctx.progress = relay_.get();
     ctx.findWindows = request_.findWindows;
     ctx.showMessage = [this](std::string_view text) {

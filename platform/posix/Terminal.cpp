@@ -19,6 +19,8 @@ extern "C" void OnInterrupt(int) {
 
 }  // namespace
 
+void UseUtf8Console() {}
+
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 int TerminalColumns() {

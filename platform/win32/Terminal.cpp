@@ -28,6 +28,11 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
+void UseUtf8Console() {
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCP(CP_UTF8);
+}
+
 bool StandardErrorIsTerminal() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;

@@ -32,6 +32,13 @@ TEST_F(Screenshots, MainWindowAndProgressDialog) {
     tree.Dir(relative, kTime);
     Store({{"Path", tree.Path(relative)}, {"Filter", "1100"}, {"FilterName", "*.pdf, *.odt, -draft*"},
            {"FilterSize", "10"}, {"OutputTo", "1"}});
+    // The other languages first: their captions are longer than the English ones.
+    for (const char* language : {"deutsch", "nederlands"}) {
+        Store({{"Language", std::string(language) + ".ini"}});
+        Open();
+        Save(*window, ("main-window-" + std::string(language) + ".png").c_str());
+    }
+    Store({{"Language", "english.ini"}});
     Open();
     Save(*window, "main-window.png");
 

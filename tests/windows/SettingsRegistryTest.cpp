@@ -92,7 +92,10 @@ TEST(RegistryStore, ANewProcessReadsWhatASaveWrote) {
 
     ASSERT_EQ(testsupport::RunProgram(line).status, 0);
     const std::string before = testsupport::ReadFile(tree.Path("out.txt"));
-    EXPECT_EQ(before.find("Empty Folder"), std::string::npos) << before;  // EmptyDirs is off by default
+    // The empty folder is an entry of its parent; its own block comes only with EmptyDirs.
+    const std::string emptyBlock = "Listed\\Empty Folder\r\n";
+    ASSERT_NE(before.find("Empty Folder"), std::string::npos) << before;
+    EXPECT_EQ(before.find(emptyBlock), std::string::npos) << before;
 
     {
         mdlVars::Settings settings;
@@ -109,7 +112,7 @@ TEST(RegistryStore, ANewProcessReadsWhatASaveWrote) {
 
     ASSERT_EQ(testsupport::RunProgram(line).status, 0);
     const std::string after = testsupport::ReadFile(tree.Path("out.txt"));
-    EXPECT_NE(after.find("Empty Folder"), std::string::npos) << after;
+    EXPECT_NE(after.find(emptyBlock), std::string::npos) << after;
     // The column headings fill the stored width.
     const std::size_t heading = after.find("Name ");
     ASSERT_NE(heading, std::string::npos) << after;
