@@ -63,7 +63,7 @@ class SampleRun {
 public:
     SampleRun(int style, const mdlVars::Settings& user, const mdlVars::MessageTable& messages,
               const platform::LocaleFormats& locale)
-        : settings_(user), messages_(messages), locale_(locale) {
+        : settings_(user), messages_(mdlVars::ListingTexts(messages)), locale_(locale) {
         settings_.Format = style;
         settings_.TextWidth = style == mdlVars::kFindWindowList ? kPreviewFindListWidth : kPreviewTextWidth;
         settings_.Path = kRoot;
@@ -225,7 +225,7 @@ private:
 
     mdlVars::Settings settings_;
     mdlVars::RunState run_;
-    const mdlVars::MessageTable& messages_;
+    const mdlVars::MessageTable messages_;  // as listings print them: without access keys
     const platform::LocaleFormats& locale_;
     mdlPrint::StringSink sink_;
     std::unique_ptr<mdlScan::RunContext> ctx_;
