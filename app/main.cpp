@@ -14,6 +14,10 @@
 #include "app/cli/SendTo.h"
 #include "app/cli/UnattendedRun.h"
 #include "app/cli/Usage.h"
+#ifdef _WIN32
+#include "app/cli/WindowsCommandLine.h"
+#include "platform/Shell.h"
+#endif
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
@@ -40,7 +44,10 @@ void PrintToStandardError(std::string_view text) {
     std::fflush(stderr);
 }
 
-bool HasDisplay() {
+[[maybe_unused]] bool HasDisplay() {
+#ifdef _WIN32
+    return true;  // a Windows program always has the desktop
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value && *value) return true;
@@ -58,8 +65,16 @@ int PrintInformation(std::string_view text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+#ifdef _WIN32
+    // The Windows command line is one text, read as the shell hands it over.
+    platform::UseUtf8Console();
+    (void)argc;
+    (void)argv;
+    const mdlCommandLine::ParseResult parsed = mdlCommandLine::ParseWindowsCommandLine(platform::CommandLineText());
+#else
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const mdlCommandLine::ParseResult parsed = mdlCommandLine::ParseCommandLine(args);
+#endif
 
     if (const auto* line = std::get_if<mdlCommandLine::CommandLine>(&parsed)) {
         switch (line->action) {
@@ -105,7 +120,11 @@ int main(int argc, char** argv) {
         return mdlCommandLine::kExitUsage;
     }
     if (!line.go) {
+#ifdef _WIN32
+        PrintToStandardError("kartolin: this build has no main window; run a listing with /f FILE /o OUT /g\n");
+#else
         PrintToStandardError(mdlCommandLine::NoWindowText(HasDisplay()));
+#endif
         return mdlCommandLine::kExitUsage;
     }
 

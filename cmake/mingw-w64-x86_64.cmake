@@ -17,6 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# GCC 12 warns falsely about overlapping memcpy inside libstdc++'s string concatenation
+# when optimising (GCC bug 105329); nothing of ours is concerned.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 # Tests run under Wine when they are run from the build machine.
 find_program(_wine NAMES wine)

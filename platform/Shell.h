@@ -15,9 +15,9 @@ namespace platform {
 std::optional<std::string> SendToFolder();
 
 // Starts `viewer` on `file` and does not wait for it. Windows: the shell's "open" verb
-// (ShellExecuteW) with the viewer as the file to open and the listing, unquoted, as its
-// parameter text. POSIX: the program is started directly, without a shell, with the
-// listing as its only argument.
+// (ShellExecuteW) with the viewer as the file to open and the listing as its parameter
+// text (in double quotes when it holds blanks). POSIX: the program is started directly,
+// without a shell, with the listing as its only argument.
 kartolin::Status StartViewer(const std::string& viewer, const std::string& file);
 
 // The program's command line after its name, as the system hands it over (Windows:

@@ -1,8 +1,11 @@
 // WalkDirectory: the block styles (0, 1, 4) and the tree style (2).
 #include "scan/Walker.h"
 
+#include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scan/DirectoryListing.h"
@@ -35,6 +38,40 @@ protected:
     FileRecordBuilder builder_;
 };
 
+// What every walker keeps of an open directory.
+struct FrameBase {
+    std::string path;
+    int32_t level = 0;
+    int32_t share = 0;
+    int32_t childShare = 0;
+    std::size_t next = 0;  // the next entry to handle
+};
+
+// The walk's stack of open directories. Popped frames stay allocated, so the next
+// directory at that depth reuses their buffers; references into the stack do not survive
+// a Push.
+template <class Frame>
+class FrameStack {
+public:
+    Frame& Push(std::string path, int32_t level, int32_t share) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[depth_++];
+        frame.path = std::move(path);
+        frame.level = level;
+        frame.share = share;
+        frame.next = 0;
+        return frame;
+    }
+    void Pop() { --depth_; }
+    std::size_t depth() const { return depth_; }
+    Frame& top() { return frames_[depth_ - 1]; }
+    Frame& parent() { return frames_[depth_ - 2]; }
+
+private:
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+};
+
 // Styles 0, 1 and 4: a directory's entries are printed and released before its
 // subdirectories are walked, so one listing buffer serves the whole walk.
 class BlockWalker : public WalkerBase {
@@ -43,53 +80,42 @@ public:
 
     bool Walk(const std::string& root, int32_t share) {
         Push(root, 0, share);
-        switch (Enter(frames_[0])) {
+        switch (Enter(frames_.top())) {
         case ReadOutcome::Failed: return false;
         case ReadOutcome::Cancelled: return true;
         case ReadOutcome::Read: break;
         }
-        while (depth_ > 0) {
-            Frame& frame = frames_[depth_ - 1];
+        while (frames_.depth() > 0) {
+            Frame& frame = frames_.top();
             if (frame.next < frame.subdirectories.size()) {
                 std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
                 const int32_t level = frame.level + 1;
                 const int32_t childShare = frame.childShare;
                 Push(std::move(child), level, childShare);
-                const ReadOutcome outcome = Enter(frames_[depth_ - 1]);
+                const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Cancelled) return true;
                 if (outcome == ReadOutcome::Failed) {
-                    --depth_;
+                    frames_.Pop();
                     if (ShouldStop()) return true;
                 }
                 continue;
             }
             Close(frame);
-            --depth_;
-            if (depth_ > 0 && ShouldStop()) return true;  // after each subdirectory walk
+            frames_.Pop();
+            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each subdirectory walk
         }
         return true;
     }
 
 private:
-    struct Frame {
-        std::string path;
-        int32_t level = 0;
-        int32_t share = 0;
-        int32_t childShare = 0;
+    struct Frame : FrameBase {
         int64_t listedCount = 0;
         int64_t listedBytes = 0;
         std::vector<std::string> subdirectories;  // to walk, in name order
-        std::size_t next = 0;
     };
 
     void Push(std::string path, int32_t level, int32_t share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.path = std::move(path);
-        frame.level = level;
-        frame.share = share;
-        frame.next = 0;
-        frame.subdirectories.clear();
+        frames_.Push(std::move(path), level, share).subdirectories.clear();
     }
 
     ReadOutcome Enter(Frame& frame) {
@@ -128,8 +154,7 @@ private:
     }
 
     DirectoryListing listing_;
-    std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    FrameStack<Frame> frames_;
 };
 
 // Tree style: each directory keeps its listing until its last entry is printed; a
@@ -141,13 +166,13 @@ public:
     bool Walk(const std::string& root, int32_t share) {
         root_ = root;
         Push(root, 0, share);
-        switch (Enter(frames_[0])) {
+        switch (Enter(frames_.top())) {
         case ReadOutcome::Failed: return false;
         case ReadOutcome::Cancelled: return true;
         case ReadOutcome::Read: break;
         }
-        while (depth_ > 0) {
-            Frame& frame = frames_[depth_ - 1];
+        while (frames_.depth() > 0) {
+            Frame& frame = frames_.top();
             if (frame.next < frame.listing.count) {
                 const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
                 const FileRecord& record = frame.listing.records[index];
@@ -162,11 +187,11 @@ public:
                 const int32_t childShare = frame.childShare;
                 Push(child, level, childShare);
                 // `frame` and `record` may have moved with the stack; use indices.
-                Frame& parent = frames_[depth_ - 2];
+                Frame& parent = frames_.parent();
                 const FileRecord& pending = parent.listing.records[index];
-                const ReadOutcome outcome = Enter(frames_[depth_ - 1]);
+                const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Failed) {
-                    --depth_;  // not printed: its walk failed
+                    frames_.Pop();  // not printed: its walk failed
                     if (ShouldStop()) return true;
                     continue;
                 }
@@ -175,32 +200,21 @@ public:
                 continue;
             }
             Close(frame);
-            --depth_;
-            if (depth_ > 0 && ShouldStop()) return true;  // after each tree-list entry
+            frames_.Pop();
+            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each tree-list entry
         }
         return true;
     }
 
 private:
-    struct Frame {
-        std::string path;
-        int32_t level = 0;
-        int32_t share = 0;
-        int32_t childShare = 0;
+    struct Frame : FrameBase {
         bool descends = false;
         bool walkedAny = false;
         DirectoryListing listing;
-        std::size_t next = 0;
     };
 
     void Push(std::string path, int32_t level, int32_t share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.path = std::move(path);
-        frame.level = level;
-        frame.share = share;
-        frame.next = 0;
-        frame.walkedAny = false;
+        frames_.Push(std::move(path), level, share).walkedAny = false;
     }
 
     ReadOutcome Enter(Frame& frame) {
@@ -221,8 +235,7 @@ private:
     }
 
     std::string root_;
-    std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    FrameStack<Frame> frames_;
 };
 
 }  // namespace

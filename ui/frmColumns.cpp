@@ -12,6 +12,7 @@
 
 #include <limits>
 
+#include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/NumberText.h"
@@ -63,14 +64,11 @@ void frmColumns::BuildControls() {
     level->addWidget(Label34);
     level->addStretch();
 
-    cmdOK = Named<QPushButton>("cmdOK");
-    cmdCancel = Named<QPushButton>("cmdCancel");
-    cmdHelp = Named<QPushButton>("cmdHelp");
-    cmdOK->setDefault(true);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(cmdHelp, QDialogButtonBox::HelpRole);
+    const CommandButtons commands = MakeCommandButtons(WithHelp::Yes);
+    cmdOK = commands.ok;
+    cmdCancel = commands.cancel;
+    cmdHelp = commands.help;
+    QDialogButtonBox* buttons = commands.box;
     connect(cmdOK, &QPushButton::clicked, this, &frmColumns::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmColumns::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmColumns::cmdHelp_Click);

@@ -19,6 +19,7 @@
 #include <limits>
 #include <utility>
 
+#include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/NumberText.h"
@@ -152,12 +153,10 @@ void frmFilter::BuildControls() {
     middle->addWidget(attrBox, 3);
     middle->addWidget(orderBox, 2);
 
-    auto* buttons = new QDialogButtonBox;
-    cmdOK = Named<QPushButton>("cmdOK");
-    cmdCancel = Named<QPushButton>("cmdCancel");
-    cmdOK->setDefault(true);
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+    const CommandButtons commands = MakeCommandButtons(WithHelp::No);
+    cmdOK = commands.ok;
+    cmdCancel = commands.cancel;
+    QDialogButtonBox* buttons = commands.box;
     connect(cmdOK, &QPushButton::clicked, this, &frmFilter::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFilter::cmdCancel_Click);
 

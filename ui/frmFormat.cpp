@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "ui/frmColumns.h"
+#include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/PreviewListing.h"
@@ -65,13 +66,11 @@ void frmFormat::BuildControls() {
     picPreview->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     picPreview->setToolTip(QStringLiteral("What this listing style prints"));
 
-    cmdOK = Named<QPushButton>("cmdOK");
-    cmdCancel = Named<QPushButton>("cmdCancel");
+    const CommandButtons commands = MakeCommandButtons(WithHelp::No);
+    cmdOK = commands.ok;
+    cmdCancel = commands.cancel;
+    QDialogButtonBox* buttons = commands.box;
     Command1 = Named<QPushButton>("Command1");
-    cmdOK->setDefault(true);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
     connect(cmdOK, &QPushButton::clicked, this, &frmFormat::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFormat::cmdCancel_Click);
     connect(Command1, &QPushButton::clicked, this, &frmFormat::Command1_Click);

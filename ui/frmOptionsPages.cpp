@@ -16,6 +16,7 @@
 
 #include "ui/frmOptions.h"
 #include "ui/widgets/ClickablePicture.h"
+#include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/Pictures.h"
 
@@ -54,14 +55,11 @@ void frmOptions::BuildControls() {
     // Every tab stays in sight: the dialog grows to the width of the tab captions.
     TabStrip->setUsesScrollButtons(false);
 
-    cmdOK = Named<QPushButton>("cmdOK");
-    cmdCancel = Named<QPushButton>("cmdCancel");
-    cmdHelp = Named<QPushButton>("cmdHelp");
-    cmdOK->setDefault(true);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(cmdHelp, QDialogButtonBox::HelpRole);
+    const CommandButtons commands = MakeCommandButtons(WithHelp::Yes);
+    cmdOK = commands.ok;
+    cmdCancel = commands.cancel;
+    cmdHelp = commands.help;
+    QDialogButtonBox* buttons = commands.box;
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmOptions::cmdHelp_Click);

@@ -12,14 +12,13 @@
 #include <cstring>
 
 #include "platform/Attributes.h"
+#include "platform/posix/Shared.h"
 
 namespace platform {
 
-namespace {
+using posix::ErrnoError;
 
-kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
-    return kartolin::Error{std::string(what) + " " + path + ": " + std::strerror(code), code};
-}
+namespace {
 
 // Maps a stat result (after following links) onto the attribute bits.
 uint32_t AttributesOf(const struct stat& st, const char* name) {

@@ -8,13 +8,14 @@
 #include <cstring>
 #include <random>
 
+#include "platform/posix/Shared.h"
+
 namespace platform {
 
-namespace {
+using posix::DirectoryOf;
+using posix::ErrnoError;
 
-kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
-    return kartolin::Error{std::string(what) + " " + path + ": " + std::strerror(code), code};
-}
+namespace {
 
 kartolin::Status WriteAll(int fd, std::string_view bytes, const std::string& path) {
     while (!bytes.empty()) {
@@ -26,13 +27,6 @@ kartolin::Status WriteAll(int fd, std::string_view bytes, const std::string& pat
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return {};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace

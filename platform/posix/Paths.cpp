@@ -9,7 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/Shared.h"
+
 namespace platform {
+
+using posix::DirectoryOf;
 
 namespace {
 
@@ -21,13 +25,6 @@ std::string Env(const char* name) {
 bool IsDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace

@@ -139,27 +139,28 @@ kartolin::Status OutputFile::Close() {
 
 kartolin::Status MakeDirectories(const std::string& path, unsigned) {
     if (path.empty()) return {};
-    const std::wstring wide = SystemPath(path);
-    // Each prefix that ends before a "\": the drive root ("C:\") and a UNC server and
-    // share ("\\server\share") exist or cannot be made, so they are skipped.
+    std::string text = path;
+    for (char& c : text) c = c == '/' ? '\\' : c;
+    // Each prefix that ends before a "\" is made where missing; the drive root ("C:\")
+    // and a UNC server and share ("\\server\share") exist or cannot be made.
     std::size_t start = 0;
-    if (wide.size() >= 2 && wide[1] == L':') start = 2;
-    if (wide.rfind(L"\\\\", 0) == 0) {
-        const std::size_t server = wide.find(L'\\', 2);
-        start = server == std::wstring::npos ? wide.size() : wide.find(L'\\', server + 1);
-        if (start == std::wstring::npos) start = wide.size();
+    if (text.size() >= 2 && text[1] == ':') start = 2;
+    if (text.starts_with("\\\\")) {
+        const std::size_t server = text.find('\\', 2);
+        start = server == std::string::npos ? text.size() : text.find('\\', server + 1);
+        if (start == std::string::npos) start = text.size();
     }
-    for (std::size_t pos = start; pos <= wide.size(); ++pos) {
-        if (pos != wide.size() && wide[pos] != L'\\') continue;
-        const std::wstring partial = wide.substr(0, pos);
-        if (partial.empty() || partial.back() == L':' || partial.back() == L'\\') continue;
-        if (!CreateDirectoryW(partial.c_str(), nullptr)) {
+    for (std::size_t pos = start; pos <= text.size(); ++pos) {
+        if (pos != text.size() && text[pos] != '\\') continue;
+        const std::string partial = text.substr(0, pos);
+        if (partial.empty() || partial.back() == ':' || partial.back() == '\\') continue;
+        if (!CreateDirectoryW(SystemPath(partial).c_str(), nullptr)) {
             const DWORD code = GetLastError();
             if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED)
-                return SystemError("cannot create directory", win32::Narrow(partial), code);
+                return SystemError("cannot create directory", partial, code);
         }
     }
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(text).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return kartolin::Error{"cannot create directory " + path, ENOTDIR};
     return {};

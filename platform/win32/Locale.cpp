@@ -27,7 +27,6 @@ std::string PatternOf(const std::string& picture, std::string& separator) {
     std::string pattern;
     separator.clear();
     std::string literal;
-    bool pendingLiteral = false;
     const auto part = [&](std::string_view text) {
         if (!pattern.empty()) {
             if (separator.empty()) separator = literal;
@@ -35,7 +34,6 @@ std::string PatternOf(const std::string& picture, std::string& separator) {
         }
         pattern += text;
         literal.clear();
-        pendingLiteral = false;
     };
     for (std::size_t i = 0; i < picture.size();) {
         const char c = picture[i];
@@ -50,15 +48,12 @@ std::string PatternOf(const std::string& picture, std::string& separator) {
         } else if (c == '\'') {
             const std::size_t end = picture.find('\'', i + 1);
             literal += picture.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            pendingLiteral = true;
             run = end == std::string::npos ? picture.size() - i : end - i + 1;
         } else if (c != 'd' && c != 'M' && c != 'g') {
             literal.append(run, c);
-            pendingLiteral = true;
         }
         i += run;
     }
-    (void)pendingLiteral;
     if (pattern.find("dd") == std::string::npos || pattern.find("mm") == std::string::npos ||
         pattern.find("yy") == std::string::npos) {
         separator = "/";

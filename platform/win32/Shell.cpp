@@ -17,7 +17,10 @@ std::optional<std::string> SendToFolder() {
 
 kartolin::Status StartViewer(const std::string& viewer, const std::string& file) {
     const std::wstring program = win32::Widen(viewer);
-    const std::wstring parameter = win32::Widen(file);
+    // The listing's path is the viewer's one argument: quoted when it holds blanks, which
+    // a viewer would otherwise take for several arguments.
+    std::wstring parameter = win32::Widen(file);
+    if (parameter.find_first_of(L" \t") != std::wstring::npos) parameter = L"\"" + parameter + L"\"";
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", program.c_str(), parameter.c_str(), nullptr, SW_SHOWNORMAL));
     // Values up to 32 are the shell's error codes.

@@ -82,10 +82,35 @@ kartolin::Error SystemError(std::string_view what, std::string_view path, DWORD 
     return kartolin::Error{std::move(message), ErrnoOf(code)};
 }
 
+namespace {
+
+bool HasDotComponent(std::wstring_view path) {
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = path.size();
+        const std::wstring_view component = path.substr(start, end - start);
+        if (component == L"." || component == L"..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::wstring SystemPath(std::string_view path) {
     std::wstring wide = Widen(path);
     for (wchar_t& c : wide) {
         if (c == L'/') c = L'\\';
+    }
+    // A deep tree's paths outgrow MAX_PATH (less the 12 characters CreateDirectoryW keeps
+    // free); the "\\?\" form of an absolute path has no such limit. It takes the path as
+    // it is, so only a path without "." and ".." components gets it.
+    if (wide.size() >= MAX_PATH - 12 && !HasDotComponent(wide)) {
+        if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\') {
+            wide.insert(0, L"\\\\?\\");
+        } else if (wide.starts_with(L"\\\\") && !wide.starts_with(L"\\\\?\\") && !wide.starts_with(L"\\\\.\\")) {
+            wide.replace(0, 2, L"\\\\?\\UNC\\");
+        }
     }
     return wide;
 }

@@ -23,7 +23,8 @@ int ErrnoOf(DWORD code);
 // "<what> <path>: <system's text>" for the system error `code`.
 kartolin::Error SystemError(std::string_view what, std::string_view path, DWORD code);
 
-// A path for the wide functions: "/" is taken as "\" as the system itself does.
+// A path for the wide functions: "/" is taken as "\" as the system itself does, and a
+// long absolute path gets the "\\?\" form that lifts the MAX_PATH limit.
 std::wstring SystemPath(std::string_view path);
 
 // 100-ns intervals since 1601 to seconds since 1970 (rounded down) and back.

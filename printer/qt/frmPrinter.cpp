@@ -16,6 +16,7 @@
 
 #include "printer/PrinterSettings.h"
 #include "ui/widgets/ClickablePicture.h"
+#include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/Pictures.h"
@@ -23,9 +24,12 @@
 namespace mdlPrintPrinter::qt {
 
 using mdlUi::ClickablePicture;
+using mdlUi::CommandButtons;
+using mdlUi::MakeCommandButtons;
 using mdlUi::Message;
 using mdlUi::Named;
 using mdlUi::ToQt;
+using mdlUi::WithHelp;
 
 frmPrinter::frmPrinter(mdlUi::DialogContext& ctx, PageSurface& surface, QWidget* parent)
     : QDialog(parent), ctx_(ctx), surface_(surface) {
@@ -72,12 +76,10 @@ void frmPrinter::BuildControls() {
         duplex->addWidget(optDuplex[n], 1, i, Qt::AlignHCenter);
     }
 
-    cmdOK = Named<QPushButton>("cmdOK");
-    cmdCancel = Named<QPushButton>("cmdCancel");
-    cmdOK->setDefault(true);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+    const CommandButtons commands = MakeCommandButtons(WithHelp::No);
+    cmdOK = commands.ok;
+    cmdCancel = commands.cancel;
+    QDialogButtonBox* buttons = commands.box;
     connect(cmdOK, &QPushButton::clicked, this, &frmPrinter::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrinter::cmdCancel_Click);
 

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "platform/Paths.h"
-#include "settings/Settings.h"
+#include "tests/support/EnglishMessages.h"
 #include "tests/support/TempTree.h"
-#include "ui/lang/Messages.h"
 
 namespace {
 
@@ -31,17 +30,11 @@ std::string Quote(const std::string& text) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-const mdlVars::MessageTable& Messages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
-    }();
-    return table;
-}
+using testsupport::EnglishMessages;
 
 // What a command-line error prints: message 22, the text, a blank line, message 23.
 std::string CommandLineError(const std::string& text) {
-    return Messages()[22] + "\n" + text + "\n\n" + Messages()[23] + "\n";
+    return EnglishMessages()[22] + "\n" + text + "\n\n" + EnglishMessages()[23] + "\n";
 }
 
 std::string StorePath() { return platform::SettingsStorePath("Kartolin 3.0"); }
@@ -215,7 +208,7 @@ TEST_F(EndToEnd, CommandLineErrorsShowMessages22And23) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"-t q -g", Messages()[21]},
+        {"-t q -g", EnglishMessages()[21]},
         {"-f " + Quote(tree.Path("absent.ktf")) + " -g", "Filter file not found."},
         {"-f " + Quote(tree.Path("data")) + " -g", "Filter file not found."},
         {"-z", "Unknown option \"-z\"."},
@@ -236,7 +229,7 @@ TEST_F(EndToEnd, FindWindowStyleEndsAsCancelled) {
     const std::string out = tree.Path("find.txt");
     const ProgramResult r = RunProgram("-f " + Quote(filter) + " -t t -o " + Quote(out) + " -g");
     EXPECT_EQ(r.status, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, Messages()[138])) << r.err;
+    EXPECT_TRUE(Contains(r.err, EnglishMessages()[138])) << r.err;
 }
 
 TEST_F(EndToEnd, HelpAndVersion) {

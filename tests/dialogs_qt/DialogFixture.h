@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +25,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestLocale.h"
 #include "ui/lang/Messages.h"
 #include "tests/ui_qt/FakeDialogs.h"
 #include "ui/widgets/DialogContext.h"
@@ -61,10 +64,19 @@ protected:
     }
     bool StoreWritten() const { return !testsupport::ReadFile(store.path()).empty(); }
 
+    // The control of the dialog with that objectName; fails the test when there is none.
+    template <class T>
+    static T* Control(QWidget& dialog, const char* name) {
+        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static void ClickOK(QWidget& dialog) { Control<QPushButton>(dialog, "cmdOK")->click(); }
+
     testsupport::TempTree tree;
     mdlVars::Settings settings;
     mdlVars::RunState run;
-    platform::LocaleFormats locale{",", ".", "/", ":", "mm/dd/yy"};
+    platform::LocaleFormats locale = testsupport::CLocale();
     mdlVars::SettingsStore store;
     mdlVars::SettingsStorage storage;
     mdlVars::MessageTable messages;

@@ -22,13 +22,6 @@ protected:
         dialog->show();
         return dialog;
     }
-    template <class T>
-    static T* Control(QWidget& dialog, const char* name) {
-        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    static void ClickOK(QWidget& dialog) { Control<QPushButton>(dialog, "cmdOK")->click(); }
     int labelBuilds = 0;
 };
 

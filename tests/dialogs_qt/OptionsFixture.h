@@ -26,14 +26,7 @@ protected:
         dialog->show();
         return dialog;
     }
-    template <class T>
-    static T* Control(QWidget& dialog, const char* name) {
-        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
     static QLineEdit* Box(QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
-    static void ClickOK(QWidget& dialog) { Control<QPushButton>(dialog, "cmdOK")->click(); }
     static void SetText(QWidget& dialog, const char* box, const char* text) {
         Box(dialog, box)->setText(QString::fromUtf8(text));
     }

@@ -20,12 +20,6 @@ protected:
         dialog->show();
         return dialog;
     }
-    template <class T>
-    static T* Control(QWidget& dialog, const char* name) {
-        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
     static int CheckedDuplex(QWidget& dialog) {
         for (int i = 0; i < 3; ++i) {
             if (Control<QRadioButton>(dialog, ("optDuplex" + std::to_string(i)).c_str())->isChecked()) return i;

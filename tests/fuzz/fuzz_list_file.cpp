@@ -16,39 +16,16 @@
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzContext.h"
 #include "tests/fuzz/OutputCheck.h"
-#include "ui/lang/Messages.h"
 
 using fuzzsupport::Check;
-
-namespace {
-
-const mdlVars::MessageTable& Messages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
-    }();
-    return table;
-}
-
-const platform::LocaleFormats& Locale() {
-    static const platform::LocaleFormats locale = [] {
-        platform::LocaleFormats l;
-        l.thousandsSeparator = ",";
-        l.decimalSeparator = ".";
-        l.dateSeparator = "/";
-        l.timeSeparator = ":";
-        l.shortDatePattern = "mm/dd/yy";
-        return l;
-    }();
-    return locale;
-}
-
-}  // namespace
+using fuzzsupport::Locale;
+using fuzzsupport::EnglishMessages;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)fuzzsupport::FixtureTree();
-    (void)Messages();
+    (void)EnglishMessages();
     return 0;
 }
 
@@ -68,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.Path = listPath;
     mdlVars::RunState run;
     run.OutputKind = kind;
-    mdlScan::RunContext ctx{settings, run, Messages(), Locale()};
+    mdlScan::RunContext ctx{settings, run, EnglishMessages(), Locale()};
     ctx.now = [] { return int64_t{1600000000}; };
     mdlPrint::StringSink sink;
     ctx.sink = &sink;

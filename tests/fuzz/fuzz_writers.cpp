@@ -19,23 +19,13 @@
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzContext.h"
 #include "tests/fuzz/OutputCheck.h"
-#include "ui/lang/Messages.h"
 
 namespace {
 
-const mdlVars::MessageTable& Messages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
-    }();
-    return table;
-}
-
-const platform::LocaleFormats& Locale() {
-    static const platform::LocaleFormats locale{",", ".", "/", ":", "mm/dd/yy"};
-    return locale;
-}
+using fuzzsupport::Locale;
+using fuzzsupport::EnglishMessages;
 
 constexpr int32_t kStyles[] = {mdlVars::kNoSubdirectories, mdlVars::kIncludeSubdirectories, mdlVars::kTreeStyle,
                                mdlVars::kDirectoryView,    mdlVars::kFullPathList,          mdlVars::kListFile};
@@ -72,7 +62,7 @@ mdlScan::FileRecord Record(std::string_view name, int32_t level, bool directory,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)Messages();
+    (void)EnglishMessages();
     return 0;
 }
 
@@ -88,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view root = texts.size() > 1 ? texts[1] : std::string_view("/");
     const std::vector<std::string_view> names(texts.begin() + std::min<std::size_t>(2, texts.size()), texts.end());
 
-    const mdlVars::MessageTable& m = Messages();
+    const mdlVars::MessageTable& m = EnglishMessages();
     mdlVars::Settings settings;
     settings.Format = style;
     settings.Path = std::string(root);

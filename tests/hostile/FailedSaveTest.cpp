@@ -22,6 +22,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
 #include "tests/support/TempTree.h"  // ReadFile
+#include "tests/support/TestLocale.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Case {
     Failure failure;
 };
 
-platform::LocaleFormats CLocale() { return {",", ".", "/", ":", "mm/dd/yy"}; }
+using testsupport::CLocale;
 
 // Saves `settings` to the store file or the filter file `path`.
 kartolin::Status Save(Target target, const std::string& path, mdlVars::Settings& settings) {

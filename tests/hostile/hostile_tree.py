@@ -495,10 +495,11 @@ def make_env(work):
     return env
 
 
-def filter_file(work, style, root):
+def filter_file(work, style, fmt, root):
     # Every entry is listed (a name filter of "*", no size, date or attribute filter),
-    # every column is on, and the tree is walked to the bottom.
-    path = os.path.join(work, "style%d.ktf" % style)
+    # every column is on, and the tree is walked to the bottom. One file per run: the runs
+    # go in parallel, and a run must not read a file that another one is rewriting.
+    path = os.path.join(work, "style%d.%s.ktf" % (style, fmt))
     with open(path, "wb") as f:
         f.write(b"[Kartolin 3.5]\r\nFilter=1000\r\nFilterName=*\r\nFShow=11111\r\nTShow=1111\r\n"
                 b"SubLevel=0\r\nFormat=%d\r\nPath=%s\r\n" % (style, root))
@@ -539,7 +540,7 @@ def one_listing(work, env, root, walked, style, fmt, target):
     if style == 6:
         args = ["-t", fmt, "-o", out, "-g", target]
     else:
-        args = ["-f", filter_file(work, style, root), "-t", fmt, "-o", out, "-g", os.fsdecode(root)]
+        args = ["-f", filter_file(work, style, fmt, root), "-t", fmt, "-o", out, "-g", os.fsdecode(root)]
     run = run_program(args, env)
     if not check_run(label, run):
         return

@@ -9,27 +9,14 @@
 #include "output/xml/XmlWriter.h"
 #include "tests/html/ListingScripts.h"
 #include "tests/html/WriterTestSupport.h"
+#include "tests/support/TextLines.h"
 
 namespace {
 
 using namespace markuptest;
 using mdlPrintXML::XmlWriter;
 
-// The lines of a document, split at CR LF; a final piece without CR LF is marked.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using testsupport::Lines;
 
 std::vector<std::string> LastLines(const std::string& text, std::size_t n) {
     const auto lines = Lines(text);

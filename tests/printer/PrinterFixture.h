@@ -14,19 +14,12 @@
 #include "printer/PrinterWriter.h"
 #include "scan/RunContext.h"
 #include "tests/printer/RecordingSurface.h"
-#include "tests/support/TempTree.h"
+#include "tests/support/RunFixture.h"
 
 namespace printertest {
 
-inline const std::vector<std::pair<int, const char*>> kTexts{
-    {32, "Name"},         {33, "MS-DOS name"}, {35, "Date/Time"},   {100, "No printer is installed."},
-    {113, "file"},        {114, "files"},      {115, "in"},         {116, "directory"},
-    {117, "directories"}, {118, "free of"},    {119, "(no label)"}, {120, "Directory"},
-    {121, "Files"},       {122, "Size"},       {123, "T.Files"},    {124, "T.Size"},
-    {125, "Attr."},       {126, "Directory"},  {127, "<DIR>"},      {128, "b"},
-    {129, "kb"},          {130, "Mb"},         {131, "Gb"},         {132, "Tb"},
-    {134, "Size"},        {137, "Folder"},
-};
+// The texts of the printed listing beyond testsupport::kWriterTexts.
+inline constexpr std::pair<int, const char*> kTexts[] = {{100, "No printer is installed."}};
 
 inline constexpr double kLeftX = 15;
 inline constexpr double kHeaderY = 10;
@@ -34,24 +27,14 @@ inline constexpr double kFooterY = 267;
 inline constexpr double kBodyY = 24;
 inline constexpr double kLine = 5;
 
-struct Fixture {
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::MessageTable messages;
-    platform::LocaleFormats locale{",", ".", "/", ":", "mm/dd/yy"};
-    mdlScan::RunContext ctx{settings, run, messages, locale};
+struct Fixture : testsupport::RunFixture {
     RecordingSurface* surface = nullptr;  // owned by writer
     std::unique_ptr<mdlPrintPrinter::PrinterWriter> writer;
 
-    Fixture() {
-        for (const auto& [n, text] : kTexts) messages.at(n) = text;
-        settings.Path = "/data/Listing";
+    Fixture() : RunFixture(mdlVars::kOutputPrinter, kTexts) {
         settings.Header = "Listing of %p";
         settings.Footer = "- %n -";
         settings.PrinterName = "Office";
-        run.OutputKind = mdlVars::kOutputPrinter;
-        run.DateFormatString = "dd/mm/yyyy";
-        ctx.now = [] { return testsupport::UtcSeconds(2024, 3, 5, 14, 7, 30); };
         auto owned = std::make_unique<RecordingSurface>();
         surface = owned.get();
         writer = std::make_unique<mdlPrintPrinter::PrinterWriter>(
@@ -65,14 +48,7 @@ struct Fixture {
 };
 
 inline mdlScan::FileRecord File(std::string name, std::string sizeText = "1 b", int32_t level = 0) {
-    mdlScan::FileRecord r;
-    r.ShortName = name;
-    r.Name = std::move(name);
-    r.SizeText = std::move(sizeText);
-    r.DateText = "02/01/2023 09:15";
-    r.AttrText = " a   ";
-    r.Level = level;
-    return r;
+    return testsupport::File(std::move(name), std::move(sizeText), "02/01/2023 09:15", " a   ", level);
 }
 
 // n files named f000.txt, f001.txt, ... and their listing order.

@@ -18,6 +18,7 @@
 #include "scan/RunContext.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
+#include "tests/support/TestLocale.h"
 #include "ui/lang/MessageTable.h"
 
 namespace scantest {
@@ -89,22 +90,12 @@ public:
     std::function<void(std::size_t)> onPath;  // called with the number of paths shown so far
 };
 
-inline platform::LocaleFormats TestLocale() {
-    platform::LocaleFormats locale;
-    locale.thousandsSeparator = ",";
-    locale.decimalSeparator = ".";
-    locale.dateSeparator = "/";
-    locale.timeSeparator = ":";
-    locale.shortDatePattern = "mm/dd/yy";
-    return locale;
-}
-
 // Everything one run needs, with readable message texts.
 struct Harness {
     mdlVars::Settings settings;
     mdlVars::RunState run;
     mdlVars::MessageTable messages;
-    platform::LocaleFormats locale = TestLocale();
+    platform::LocaleFormats locale = testsupport::CLocale();
     mdlScan::RunContext ctx{settings, run, messages, locale};
     std::vector<Call> calls;
     RecordingWriter* writer = nullptr;  // owned by the dispatcher

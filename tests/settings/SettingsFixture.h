@@ -16,6 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestLocale.h"
 
 namespace settingstest {
 
@@ -133,15 +134,7 @@ inline mdlVars::Settings Changed(const std::string& directory) {
     return s;
 }
 
-inline platform::LocaleFormats CLocale() {
-    platform::LocaleFormats locale;
-    locale.thousandsSeparator = ",";
-    locale.decimalSeparator = ".";
-    locale.dateSeparator = "/";
-    locale.timeSeparator = ":";
-    locale.shortDatePattern = "mm/dd/yy";
-    return locale;
-}
+using testsupport::CLocale;
 
 // A storage with its own settings, run state and store in a temporary folder.
 struct StorageFixture : ::testing::Test {

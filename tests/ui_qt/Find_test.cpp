@@ -9,29 +9,23 @@
 #include <gtest/gtest.h>
 
 #include "findimport/FindWindowSource.h"
+#include "tests/support/EnglishMessages.h"
 #include "ui/QtText.h"
 #include "ui/frmFind.h"
-#include "ui/lang/Messages.h"
 
 namespace uitest {
 namespace {
 
-const mdlVars::MessageTable& Messages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
-    }();
-    return table;
-}
+using testsupport::EnglishMessages;
 
 TEST(FindWindowChoice, NoneIsNothingAndOneIsTakenWithoutAsking) {
-    EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, Messages(), {}), std::nullopt);
-    EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, Messages(), {{"Only", 7}}), std::optional<std::size_t>(0));
+    EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, EnglishMessages(), {}), std::nullopt);
+    EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, EnglishMessages(), {{"Only", 7}}), std::optional<std::size_t>(0));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(FindWindowChoice, EqualTitlesAreTwoEntriesAndOkNeedsASelection) {
-    mdlUi::frmFind dialog(Messages());
+    mdlUi::frmFind dialog(EnglishMessages());
     dialog.Initialize({{"Search", 1}, {"Search", 2}, {"Other", 3}});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -40,7 +34,7 @@ TEST(FindWindowChoice, EqualTitlesAreTwoEntriesAndOkNeedsASelection) {
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), list->item(1)->text());
     EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), mdlUi::ToQt(Messages()[136]));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), mdlUi::ToQt(EnglishMessages()[136]));
 
     list->clearSelection();
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -64,7 +58,7 @@ TEST(FindWindowChoice, CancelAndTheCloseBoxChooseNothing) {
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
             }
         });
-        EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, Messages(), {{"A", 1}, {"B", 2}}), std::nullopt) << closeBox;
+        EXPECT_EQ(mdlUi::frmFind::Choose(nullptr, EnglishMessages(), {{"A", 1}, {"B", 2}}), std::nullopt) << closeBox;
     }
 }
 

@@ -5,33 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnglishMessages.h"
 #include "tests/ui_qt/FakeDialogs.h"
 #include "ui/FittedLabel.h"
 #include "ui/QtText.h"
 #include "ui/frmProgress.h"
-#include "ui/lang/Messages.h"
 
 namespace uitest {
 namespace {
 
-const mdlVars::MessageTable& Messages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
-    }();
-    return table;
-}
+using testsupport::EnglishMessages;
 
 class ProgressTest : public ::testing::Test {
 protected:
     FakeDialogs dialogs;
     std::atomic<bool> cancel{false};
-    mdlUi::frmProgress dialog{Messages(), dialogs, cancel};
+    mdlUi::frmProgress dialog{EnglishMessages(), dialogs, cancel};
 };
 
 TEST_F(ProgressTest, StartsWithMessage111AndARunningTimer) {
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), mdlUi::ToQt(Messages()[111]));
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), mdlUi::ToQt(Messages()[42]));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), mdlUi::ToQt(EnglishMessages()[111]));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), mdlUi::ToQt(EnglishMessages()[42]));
     EXPECT_EQ(dialog.barValue(), 0);
     EXPECT_TRUE(dialog.timerActive());
 }
@@ -105,7 +99,7 @@ TEST_F(ProgressTest, CancelAsksAndOnlyYesSetsTheFlag) {
     QTest::keyClick(&dialog, Qt::Key_Escape);  // Escape asks like Cancel
     EXPECT_TRUE(cancel.load());
     ASSERT_EQ(dialogs.questions.size(), 2u);
-    EXPECT_EQ(dialogs.questions[1].text, mdlUi::ToQt(Messages()[112]));
+    EXPECT_EQ(dialogs.questions[1].text, mdlUi::ToQt(EnglishMessages()[112]));
 }
 
 }  // namespace

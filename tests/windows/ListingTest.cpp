@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Directory.h"
+#include "platform/Files.h"
 #include "platform/Locale.h"
 #include "scan/Driver.h"
 #include "tests/scan/ScanHarness.h"
@@ -164,6 +165,31 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
                                                                      : scantest::Names(*directories.front());
         EXPECT_EQ(listed, c.listed) << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4];
     }
+}
+
+TEST_F(WindowsListing, ATreeDeeperThanMaxPathIsListedToTheBottom) {
+    // Twelve levels of long names: the deepest file's path is far beyond 260 characters.
+    std::string path = tree.root();
+    for (int level = 0; level < 12; ++level) path += "\\Level " + std::to_string(level) + " with a longer folder name";
+    ASSERT_GT(path.size(), 300u);
+    const kartolin::Status made = platform::MakeDirectories(path);
+    ASSERT_TRUE(made) << made.error().message;
+    {
+        auto file = platform::OutputFile::Create(path + "\\Bottom.txt");
+        ASSERT_TRUE(file.ok()) << file.error().message;
+        ASSERT_TRUE(file->Write("12345"));
+        ASSERT_TRUE(file->Close());
+    }
+    Harness h;
+    h.settings.Path = tree.root();
+    h.settings.Format = mdlVars::kIncludeSubdirectories;
+    ASSERT_EQ(mdlScan::RunListing(h.ctx, *h.dispatcher).outcome, mdlScan::RunOutcome::Completed);
+    const auto directories = h.Ops("directory");
+    ASSERT_FALSE(directories.empty());
+    const scantest::Call& deepest = *directories.back();
+    EXPECT_EQ(deepest.path, path);
+    EXPECT_EQ(scantest::Names(deepest), std::vector<std::string>{"Bottom.txt"});
+    EXPECT_EQ(deepest.records.at(0).SizeText, "5 by");  // "bytes", cut to its two characters
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// A run context for tests that drive the writers: default settings with the start folder
+// /data/Listing, English texts, the C locale's separators, the date format dd/mm/yyyy and
+// a fixed clock; and the file records the tests feed the writers. Fixtures that add an
+// output derive from RunFixture.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "platform/Locale.h"
+#include "scan/Records.h"
+#include "scan/RunContext.h"
+#include "settings/RunState.h"
+#include "settings/Settings.h"
+#include "tests/support/TempTree.h"
+#include "tests/support/TestLocale.h"
+#include "ui/lang/MessageTable.h"
+
+namespace testsupport {
+
+// Message numbers and the texts a test gives them; the others stay empty.
+using MessageTexts = std::span<const std::pair<int, const char*>>;
+
+// The clock of every fixture run: 5 March 2024, 14:07:30 UTC.
+inline int64_t FixedNow() { return UtcSeconds(2024, 3, 5, 14, 7, 30); }
+
+// The English texts of the column titles, the totals and the size units, which every
+// writer prints; a fixture adds the others its writer needs.
+inline constexpr std::pair<int, const char*> kWriterTexts[] = {
+    {32, "Name"},         {33, "MS-DOS name"}, {35, "Date/Time"},
+    {113, "file"},        {114, "files"},      {115, "in"},         {116, "directory"},
+    {117, "directories"}, {118, "free of"},    {119, "(no label)"}, {120, "Directory"},
+    {121, "Files"},       {122, "Size"},       {123, "T.Files"},    {124, "T.Size"},
+    {125, "Attr."},       {126, "Directory"},  {127, "<DIR>"},      {128, "b"},
+    {129, "kb"},          {130, "Mb"},         {131, "Gb"},         {132, "Tb"},
+    {134, "Size"},        {137, "Folder"},
+};
+
+// A file record as the listing builds it, its short name the same as its name.
+inline mdlScan::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
+                                std::string attrText = " a   ", int32_t level = 0) {
+    mdlScan::FileRecord r;
+    r.ShortName = name;
+    r.Name = std::move(name);
+    r.SizeText = std::move(sizeText);
+    r.DateText = std::move(dateText);
+    r.AttrText = std::move(attrText);
+    r.Level = level;
+    return r;
+}
+
+struct RunFixture {
+    mdlVars::Settings settings;
+    mdlVars::RunState run;
+    mdlVars::MessageTable messages;
+    platform::LocaleFormats locale = CLocale();
+    mdlScan::RunContext ctx{settings, run, messages, locale};
+
+    // kWriterTexts and then `texts`.
+    RunFixture(int32_t outputKind, MessageTexts texts) {
+        for (const auto& [n, text] : kWriterTexts) messages.at(n) = text;
+        for (const auto& [n, text] : texts) messages.at(n) = text;
+        settings.Path = "/data/Listing";
+        run.OutputKind = outputKind;
+        run.DateFormatString = "dd/mm/yyyy";
+        ctx.now = FixedNow;
+    }
+    // ctx refers to the members.
+    RunFixture(const RunFixture&) = delete;
+    RunFixture& operator=(const RunFixture&) = delete;
+};
+
+}  // namespace testsupport
