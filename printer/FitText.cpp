@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlPrintPrinter {
 
@@ -20,7 +20,7 @@ std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::Te
     // the same result in a logarithmic number of measurements.
     std::vector<std::size_t> ends;  // byte length of the first k + 1 characters
     for (std::size_t pos = 0; pos < text.size();) {
-        pos += mdlScan::utf8::LengthAt(text, pos);
+        pos += platform::utf8::LengthAt(text, pos);
         ends.push_back(pos);
     }
     const std::size_t count = ends.size();

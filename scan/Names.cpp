@@ -10,7 +10,7 @@
 #include "platform/Paths.h"
 #include "scan/FileRoutines.h"
 #include "scan/Pattern.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 #include "scan/WindowsNames.h"
 
 namespace mdlScan {
@@ -30,7 +30,7 @@ std::string AsciiLowerText(std::string_view text) {
 
 // The text in the form a case-insensitive comparison uses.
 std::string FoldCase(std::string_view text) {
-    return utf8::IsAscii(text) ? AsciiLowerText(text) : platform::ToLower(text);
+    return platform::utf8::IsAscii(text) ? AsciiLowerText(text) : platform::ToLower(text);
 }
 
 // Keeps the lowest name in byte order, so that the choice among several matches does not
@@ -54,7 +54,7 @@ std::string AttributeText(uint32_t attributes) {
 std::string DisplayCase(std::string_view name) {
     std::string text = mdlFileRoutines::StripNull(name);
     if (text.empty()) return text;
-    if (utf8::IsAscii(text)) {
+    if (platform::utf8::IsAscii(text)) {
         bool hasLower = false;
         bool hasUpper = false;
         for (const char c : text) {
@@ -69,8 +69,8 @@ std::string DisplayCase(std::string_view name) {
     }
     if (text != platform::ToLower(text) && text != platform::ToUpper(text)) return text;
     const std::string_view whole = text;
-    const std::size_t firstEnd = utf8::LengthAt(whole, 0);
-    const std::size_t restEnd = utf8::OffsetOf(whole, kDisplayCaseChars);
+    const std::size_t firstEnd = platform::utf8::LengthAt(whole, 0);
+    const std::size_t restEnd = platform::utf8::OffsetOf(whole, kDisplayCaseChars);
     return platform::ToUpper(whole.substr(0, firstEnd)) +
            platform::ToLower(whole.substr(firstEnd, restEnd - firstEnd));
 }
@@ -150,7 +150,7 @@ std::string ShortenPath(std::string_view path, double width, const TextMeasure& 
     // ends[k]: the byte length of the head's first k characters.
     std::vector<std::size_t> ends{0};
     for (std::size_t pos = 0; pos < head.size();) {
-        pos += utf8::LengthAt(head, pos);
+        pos += platform::utf8::LengthAt(head, pos);
         ends.push_back(pos);
     }
     const auto candidate = [&](std::size_t k) { return head.substr(0, ends[k]) + "..." + tail; };

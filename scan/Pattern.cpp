@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Locale.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlScan {
 
@@ -34,12 +34,12 @@ public:
             if (p < pattern_.size()) {
                 if (const std::size_t used = MatchOne(p, n)) {
                     p += used;
-                    n += utf8::LengthAt(name_, n);
+                    n += platform::utf8::LengthAt(name_, n);
                     continue;
                 }
             }
             if (starP == kNone) return false;
-            starN += utf8::LengthAt(name_, starN);
+            starN += platform::utf8::LengthAt(name_, starN);
             n = starN;
             p = starP;
         }
@@ -51,7 +51,7 @@ private:
     char32_t Fold(char32_t c) const {
         return foldAscii_ && c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
     }
-    char32_t NameChar(std::size_t n) const { return Fold(utf8::Decode(name_, n).value); }
+    char32_t NameChar(std::size_t n) const { return Fold(platform::utf8::Decode(name_, n).value); }
 
     // The element of the pattern at p (not a star) against the name's character at n:
     // the number of pattern bytes it takes when it fits, 0 when it does not.
@@ -63,7 +63,7 @@ private:
             if (const std::size_t used = MatchBracket(p, NameChar(n)); used != kNone) return used;
             // An unclosed bracket is an ordinary "[".
         }
-        const utf8::CodePoint expected = utf8::Decode(pattern_, p);
+        const platform::utf8::CodePoint expected = platform::utf8::Decode(pattern_, p);
         return Fold(expected.value) == NameChar(n) ? expected.length : 0;
     }
 
@@ -78,10 +78,10 @@ private:
         if (close == kNone) return kNone;
         bool found = false;
         for (std::size_t q = first; q < close && !found;) {
-            const utf8::CodePoint low = utf8::Decode(pattern_, q);
+            const platform::utf8::CodePoint low = platform::utf8::Decode(pattern_, q);
             q += low.length;
             if (q + 1 < close && pattern_[q] == '-') {
-                const utf8::CodePoint high = utf8::Decode(pattern_, q + 1);
+                const platform::utf8::CodePoint high = platform::utf8::Decode(pattern_, q + 1);
                 q += 1 + high.length;
                 found = Fold(low.value) <= c && c <= Fold(high.value);
             } else {
@@ -98,7 +98,7 @@ private:
 };
 
 bool Fits(std::string_view name, std::string_view pattern, bool fullSyntax, bool ignoreCase) {
-    if (!ignoreCase || (utf8::IsAscii(name) && utf8::IsAscii(pattern))) {
+    if (!ignoreCase || (platform::utf8::IsAscii(name) && platform::utf8::IsAscii(pattern))) {
         return Matcher(name, pattern, fullSyntax, ignoreCase).Run();
     }
     const std::string lowerName = platform::ToLower(name);

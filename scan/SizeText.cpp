@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlScan {
 
@@ -50,9 +50,9 @@ int ScaleToUnit(int64_t& n) {
 
 // The unit text followed by two blanks, cut to its first two characters.
 void AppendUnit(std::string& out, std::string_view unit) {
-    const std::size_t cut = utf8::OffsetOf(unit, 2);
+    const std::size_t cut = platform::utf8::OffsetOf(unit, 2);
     out.append(unit.substr(0, cut));
-    for (std::size_t chars = utf8::Count(unit.substr(0, cut)); chars < 2; ++chars) out += ' ';
+    for (std::size_t chars = platform::utf8::Count(unit.substr(0, cut)); chars < 2; ++chars) out += ' ';
 }
 
 std::string Format(int64_t size, std::string_view separator, auto unitText) {

@@ -6,7 +6,7 @@
 #include "platform/Locale.h"
 #include "scan/Names.h"
 #include "scan/Pattern.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlScan {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr char kBackslash = '\\';
 
 std::string FoldCase(std::string_view text) {
-    if (!utf8::IsAscii(text)) return platform::ToLower(text);
+    if (!platform::utf8::IsAscii(text)) return platform::ToLower(text);
     std::string out(text);
     for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return out;

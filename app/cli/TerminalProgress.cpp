@@ -5,7 +5,7 @@
 
 #include "scan/Names.h"
 #include "scan/TextMeasure.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlCommandLine {
 
@@ -20,7 +20,7 @@ std::string TerminalSafe(std::string_view text) {
     std::string safe;
     safe.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const mdlScan::utf8::CodePoint c = mdlScan::utf8::Decode(text, pos);
+        const platform::utf8::CodePoint c = platform::utf8::Decode(text, pos);
         const bool invalid = c.value >= 0xDC00 && c.value <= 0xDCFF && c.length == 1 &&
                              static_cast<unsigned char>(text[pos]) >= 0x80;
         if (c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value <= 0x9F) || invalid) {
@@ -37,7 +37,7 @@ std::string TerminalSafe(std::string_view text) {
 // alone is wider than the room.
 std::string KeepEnd(std::string_view text, std::size_t count) {
     std::vector<std::size_t> starts;
-    for (std::size_t pos = 0; pos < text.size(); pos += mdlScan::utf8::LengthAt(text, pos)) starts.push_back(pos);
+    for (std::size_t pos = 0; pos < text.size(); pos += platform::utf8::LengthAt(text, pos)) starts.push_back(pos);
     if (starts.size() <= count) return std::string(text);
     if (count <= 3) return std::string(count, '.');
     return "..." + std::string(text.substr(starts[starts.size() - (count - 3)]));
@@ -106,7 +106,7 @@ std::string TerminalProgress::Line(int percent, std::string_view path, int colum
     const mdlScan::FixedPitchMeasure measure;
     // ShortenPath keeps a text strictly narrower than the width it is given.
     std::string shown = mdlScan::ShortenPath(safe, room + 1, measure);
-    if (mdlScan::utf8::Count(shown) > static_cast<std::size_t>(room)) {
+    if (platform::utf8::Count(shown) > static_cast<std::size_t>(room)) {
         shown = KeepEnd(shown, static_cast<std::size_t>(room));
     }
     line += ' ';

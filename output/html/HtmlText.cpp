@@ -2,7 +2,7 @@
 
 #include "platform/Locale.h"
 #include "scan/FileRoutines.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlPrintHTML {
 
@@ -12,7 +12,7 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 // Decode() marks a byte outside any valid sequence as 0xDC00 + byte, a value valid
 // UTF-8 never yields.
-constexpr bool IsInvalidByte(const mdlScan::utf8::CodePoint& cp) {
+constexpr bool IsInvalidByte(const platform::utf8::CodePoint& cp) {
     return cp.length == 1 && cp.value >= 0xDC80 && cp.value <= 0xDCFF;
 }
 
@@ -43,7 +43,7 @@ void AppendEscaped(std::string& out, std::string_view text, MarkupContext contex
             ++i;
             continue;
         }
-        const mdlScan::utf8::CodePoint cp = mdlScan::utf8::Decode(text, i);
+        const platform::utf8::CodePoint cp = platform::utf8::Decode(text, i);
         if (IsInvalidByte(cp) || cp.value == 0xFFFE || cp.value == 0xFFFF) {
             out += kReplacementCharacter;
         } else {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace mdlPrintText {
 
@@ -13,7 +13,7 @@ std::size_t PrefixBytes(std::string_view text, std::ptrdiff_t n, std::ptrdiff_t*
     std::size_t i = 0;
     std::ptrdiff_t k = 0;
     while (k < n && i < text.size()) {
-        i += mdlScan::utf8::LengthAt(text, i);
+        i += platform::utf8::LengthAt(text, i);
         ++k;
     }
     if (counted) *counted = k;
@@ -22,7 +22,7 @@ std::size_t PrefixBytes(std::string_view text, std::ptrdiff_t n, std::ptrdiff_t*
 
 }  // namespace
 
-std::size_t CountChars(std::string_view text) { return mdlScan::utf8::Count(text); }
+std::size_t CountChars(std::string_view text) { return platform::utf8::Count(text); }
 
 std::string_view FirstChars(std::string_view text, std::ptrdiff_t n) {
     if (n <= 0) return {};

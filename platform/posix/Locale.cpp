@@ -8,6 +8,8 @@
 #include <cwctype>
 #include <string>
 
+#include "platform/Utf8.h"
+
 namespace platform {
 
 namespace {
@@ -70,73 +72,24 @@ std::string TimeSeparatorOf(const std::string& format) {
     return ":";
 }
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is invalid.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    if (b0 < 0x80) { cp = b0; return 1; }
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else return 0;
-    if (i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-void EncodeUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 template <class Map, class AsciiMap>
 std::string MapCase(std::string_view text, Map map, AsciiMap ascii) {
     std::string out;
     out.reserve(text.size());
-    if (IsAscii(text)) {
+    if (utf8::IsAscii(text)) {
         for (const char c : text) out.push_back(static_cast<char>(ascii(static_cast<unsigned char>(c))));
         return out;
     }
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(text, i, cp);
-        if (len == 0) {
+        const utf8::CodePoint cp = utf8::Decode(text, i);
+        if (utf8::IsInvalid(cp)) {
             out.push_back(text[i]);  // an invalid byte stays as it is
-            ++i;
-            continue;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(ascii(static_cast<int>(cp))));
+        } else if (cp.value < 0x80) {
+            out.push_back(static_cast<char>(ascii(static_cast<int>(cp.value))));
         } else {
-            EncodeUtf8(static_cast<char32_t>(map(static_cast<wint_t>(cp))), out);
+            utf8::Encode(static_cast<char32_t>(map(static_cast<wint_t>(cp.value))), out);
         }
-        i += len;
+        i += cp.length;
     }
     return out;
 }
@@ -168,15 +121,13 @@ std::string CollationKey(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(text, i, cp);
-        if (len == 0 || cp == 0) {
-            EncodeUtf8(0xFFFD, clean);  // invalid bytes collate as the replacement character
-            ++i;
-            continue;
+        const utf8::CodePoint cp = utf8::Decode(text, i);
+        if (utf8::IsInvalid(cp) || cp.value == 0) {
+            utf8::Encode(0xFFFD, clean);  // invalid bytes collate as the replacement character
+        } else {
+            clean.append(text.substr(i, cp.length));
         }
-        clean.append(text.substr(i, len));
-        i += len;
+        i += cp.length;
     }
     if (CollatesByBytes()) return clean;  // UTF-8 byte order is code-point order
     std::string key(clean.size() * 4 + 16, '\0');

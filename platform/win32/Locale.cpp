@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/Utf8.h"
 #include "platform/win32/WinText.h"
 
 namespace platform {
@@ -63,28 +64,6 @@ std::string PatternOf(const std::string& picture, std::string& separator) {
     return pattern;
 }
 
-// Decodes one UTF-8 sequence at text[i]; its length, or 0 when it is invalid.
-std::size_t ValidSequenceAt(std::string_view text, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) return 1;
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else return 0;
-    if (i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 std::wstring MapWide(const std::wstring& text, DWORD flags, LPCWSTR locale) {
     if (text.empty()) return text;
     const int n = LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr, 0);
@@ -101,9 +80,9 @@ std::string MapCase(std::string_view text, DWORD flags) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = i;
         while (end < text.size()) {
-            const std::size_t len = ValidSequenceAt(text, end);
-            if (len == 0) break;
-            end += len;
+            const utf8::CodePoint cp = utf8::Decode(text, end);
+            if (utf8::IsInvalid(cp)) break;
+            end += cp.length;
         }
         if (end > i) {
             out += Narrow(MapWide(Widen(text.substr(i, end - i)), flags, LOCALE_NAME_INVARIANT));

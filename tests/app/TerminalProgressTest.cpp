@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/cli/TerminalProgress.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TEST(TerminalProgressLine, FitsEveryWidthAndShowsThePercentage) {
     const std::string path = "/home/someone/a rather long folder name/with more below it/and the last one";
     for (int columns : {1, 10, 30, 40, 60, 80, 200}) {
         const std::string line = TerminalProgress::Line(42, path, columns);
-        EXPECT_LT(mdlScan::utf8::Count(line), static_cast<std::size_t>(std::max(columns, 1))) << columns;
+        EXPECT_LT(platform::utf8::Count(line), static_cast<std::size_t>(std::max(columns, 1))) << columns;
         if (columns >= 30) {
             EXPECT_NE(line.find(" 42%"), std::string::npos) << line;
         }
@@ -31,10 +31,10 @@ TEST(TerminalProgressLine, FitsEveryWidthAndShowsThePercentage) {
 TEST(TerminalProgressLine, LongLastComponentAndNonAsciiStayInside) {
     const std::string path = "/x/" + std::string(300, 'n');
     const std::string line = TerminalProgress::Line(5, path, 50);
-    EXPECT_EQ(mdlScan::utf8::Count(line), 49u) << line;
+    EXPECT_EQ(platform::utf8::Count(line), 49u) << line;
     const std::string umlauts = "/d\xC3\xBCsseldorf/\xC3\xA4\xC3\xB6\xC3\xBC-" + std::string(100, 'x');
     const std::string cut = TerminalProgress::Line(5, umlauts, 50);
-    EXPECT_LE(mdlScan::utf8::Count(cut), 49u) << cut;
+    EXPECT_LE(platform::utf8::Count(cut), 49u) << cut;
 }
 
 TEST(TerminalProgressLine, ControlCharactersCannotReachTheTerminal) {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 #include "settings/RunState.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -57,7 +57,7 @@ inline void CheckWrittenListing(std::string_view text, int outputKind) {
     }
     if (outputKind != mdlVars::kOutputHtml && outputKind != mdlVars::kOutputXml) return;
     for (std::size_t i = 0; i < text.size();) {
-        const mdlScan::utf8::CodePoint c = mdlScan::utf8::Decode(text, i);
+        const platform::utf8::CodePoint c = platform::utf8::Decode(text, i);
         Check(c.value < 0xD800 || c.value > 0xDFFF, "invalid UTF-8 in markup", text.substr(i > 40 ? i - 40 : 0, 80));
         i += c.length;
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/text/TextWriter.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/output/OutputFixture.h"
 
 namespace {
@@ -22,11 +22,11 @@ std::optional<platform::DiskSpace> FixedDisk(const std::string&) {
     return platform::DiskSpace{0x180000000ull, 0x200000000ull};
 }
 
-std::size_t Chars(std::string_view text) { return mdlScan::utf8::Count(text); }
+std::size_t Chars(std::string_view text) { return platform::utf8::Count(text); }
 
 bool ValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto cp = mdlScan::utf8::Decode(text, i);
+        const auto cp = platform::utf8::Decode(text, i);
         if (cp.value >= 0xDC00 && cp.value <= 0xDCFF && cp.length == 1) return false;
         i += cp.length;
     }

@@ -179,7 +179,7 @@ TEST(PrintedLines, LongNamesAreShortenedAndLongPathsInTheHeadingToo) {
         if (d.bold) heading = &d;
     }
     ASSERT_NE(heading, nullptr);
-    EXPECT_LT(mdlScan::utf8::Count(heading->text), 85u);
+    EXPECT_LT(platform::utf8::Count(heading->text), 85u);
     EXPECT_NE(heading->text.find("..."), std::string::npos);
     EXPECT_EQ(heading->text.substr(heading->text.size() - 15), "/subdirectory11");
 }
@@ -207,7 +207,7 @@ TEST(PrintedLines, DirectoryViewStartPathAndIndentedNames) {
     }
     ASSERT_NE(start, nullptr);
     EXPECT_NE(start->text.find("..."), std::string::npos);
-    EXPECT_LT(mdlScan::utf8::Count(start->text), 47u);
+    EXPECT_LT(platform::utf8::Count(start->text), 47u);
     EXPECT_NEAR(start->x, kLeftX, 1e-6);
     EXPECT_NE(f.surface->Find("   sub"), nullptr);
     EXPECT_NE(f.surface->Find("      deeper"), nullptr);
@@ -248,7 +248,7 @@ TEST(PrintedLines, FullPathListChecksRoomBeforeEachLineAndShortensThePath) {
     EXPECT_EQ(line.text.substr(0, 6), "/data/");
     EXPECT_NE(line.text.find("..."), std::string::npos);
     EXPECT_EQ(line.text.substr(line.text.size() - 8), "/end.txt");
-    EXPECT_LT(mdlScan::utf8::Count(line.text), 85u);
+    EXPECT_LT(platform::utf8::Count(line.text), 85u);
 }
 
 TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {

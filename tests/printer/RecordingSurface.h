@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "printer/PageSurface.h"
-#include "scan/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace printertest {
 
@@ -186,7 +186,7 @@ private:
     }
     // Written so that whole sizes give exact widths (10 points: 2 mm a character).
     double CharsMm(std::string_view text) const {
-        return static_cast<double>(mdlScan::utf8::Count(text)) * size_ / 5;
+        return static_cast<double>(platform::utf8::Count(text)) * size_ / 5;
     }
     static std::string Number(double v) {
         std::string s = std::to_string(v);

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
-namespace mdlScan::utf8 {
+namespace platform::utf8 {
 
 // One decoded character: its value and the number of bytes it takes. An invalid byte b
 // decodes to 0xDC00 + b (a surrogate, which valid UTF-8 never yields) with length 1.
@@ -69,6 +70,28 @@ constexpr std::size_t OffsetOf(std::string_view text, std::size_t count) {
     return pos;
 }
 
+// True for a character that Decode produced from an invalid byte.
+constexpr bool IsInvalid(CodePoint cp) { return cp.value >= 0xDC80 && cp.value <= 0xDCFF && cp.length == 1; }
+
+// Appends the UTF-8 form of a code point.
+inline void Encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 constexpr bool IsAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -76,4 +99,4 @@ constexpr bool IsAscii(std::string_view text) {
     return true;
 }
 
-}  // namespace mdlScan::utf8
+}  // namespace platform::utf8
