@@ -9,27 +9,10 @@ packages=(
   qt6-base-dev libgl-dev
   locales-all
   libxml2-utils poppler-utils
-  python3 tree time
+  python3 tree time bc
   clang libclang-rt-14-dev
   chromium
   cups cups-filters
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"
