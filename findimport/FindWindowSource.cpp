@@ -6,7 +6,7 @@ namespace {
 
 #ifndef _WIN32
 // Linux desktops have no search windows whose result lists could be read. (The Windows
-// source is findimport/win32/.)
+// source is platform/win32/FindWindowSource.cpp.)
 class NoFindWindows final : public FindWindowSource {
 public:
     std::vector<FindWindow> ListWindows() override { return {}; }

@@ -2,6 +2,7 @@
 // and its removal with --delete-sendto.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -63,13 +64,22 @@ TEST(SendToEntry, EveryStartLeavesOneEntryForThisProgramAndDeleteRemovesIt) {
     mdlCommandLine::DeleteSendToEntries();  // nothing left: still no failure
 }
 
-TEST(SendToEntry, AnApplicationsFolderThatCannotBeWrittenIsAnErrorNotACrash) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    const std::string folder = platform::DataHome() + "/applications";
-    fs::create_directories(folder);
-    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+// A file where the applications folder belongs: no user, root included, can make the entry.
+TEST(SendToEntry, AnEntryThatCannotBeMadeIsAnErrorAndTheProgramStillStarts) {
+    testsupport::TempTree tree;
+    tree.File("data/applications", std::string_view("not a folder"), 0);
+    tree.File("list/a.txt", uint64_t{3}, 0);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", tree.Path("data").c_str(), 1);
+
     EXPECT_FALSE(mdlCommandLine::CreateSendToEntry());
-    chmod(folder.c_str(), 0700);
+    const testsupport::ProgramResult run = testsupport::RunProgram("-t t -o - -g '" + tree.Path("list") + "'");
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("a.txt"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(tree.Path("data/applications")));
 }
 
 }  // namespace

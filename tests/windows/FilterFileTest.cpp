@@ -2,7 +2,7 @@
 // default settings (tests/settings/default.ktf, checked byte for byte there) loads here,
 // this build writes the same bytes, and a file with LF line ends and UTF-8 text, as a
 // Linux editor leaves it, loads too. make test-windows also hands a file written here to
-// the Linux program (tests/windows/listings_test.sh).
+// the Linux program (tests/windows/compare_listings.sh).
 #include <gtest/gtest.h>
 
 #include <string>
