@@ -26,17 +26,6 @@ std::string MakeTempDirectory(std::string_view prefix) {
     return buffer.data();
 }
 
-int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int second) {
-    // Days from civil (Howard Hinnant's algorithm).
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const int64_t days = era * 146097 + doe - 719468;
-    return days * 86400 + hour * 3600 + minute * 60 + second;
-}
-
 TempTree::TempTree() : root_(MakeTempDirectory("kartolin-tree")) {}
 
 TempTree::~TempTree() {

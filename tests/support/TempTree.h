@@ -11,8 +11,16 @@ namespace testsupport {
 // A new directory under $TMPDIR (or /tmp) named prefix-XXXXXX.
 std::string MakeTempDirectory(std::string_view prefix);
 
-// Seconds since 1970 UTC of a civil date and time (UTC).
-int64_t UtcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// Seconds since 1970 UTC of a civil date and time (UTC), by the days-from-civil algorithm.
+constexpr int64_t UtcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second;
+}
 
 class TempTree {
 public:
