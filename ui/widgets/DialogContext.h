@@ -33,6 +33,7 @@ struct DialogContext {
 };
 
 // Message n of the table as a caption.
+inline QString Message(const DialogContext& ctx, lang::Msg id) { return ToQt(ctx.messages[id]); }
 inline QString Message(const DialogContext& ctx, int n) { return ToQt(ctx.messages[n]); }
 
 // A caption without its access-key marks ("&&" stays a literal "&").
