@@ -18,7 +18,7 @@ std::optional<Msg> FailureMessage(Failure failure) {
         case Failure::Replace: return Msg::FailedToReplace;
         case Failure::OpenDirectory: return Msg::FailedToOpenDirectory;
         case Failure::ReadDirectory: return Msg::FailedToReadDirectory;
-        case Failure::CreateDirectory: return Msg::FailedToCreateDirectory;
+        case Failure::MakeDirectory: return Msg::FailedToCreateDirectory;
         case Failure::Remove: return Msg::FailedToRemove;
         case Failure::Find: return Msg::FailedToFind;
         case Failure::Use: return Msg::FailedToUse;

@@ -20,7 +20,7 @@ enum class Failure {
     Replace,              // cannot replace PATH: REASON
     OpenDirectory,        // cannot open directory PATH: REASON
     ReadDirectory,        // cannot read directory PATH: REASON
-    CreateDirectory,      // cannot create directory PATH: REASON
+    MakeDirectory,        // cannot create directory PATH: REASON
     Remove,               // cannot remove PATH: REASON
     Find,                 // cannot find PATH: REASON
     Use,                  // cannot use PATH: REASON
@@ -57,7 +57,7 @@ inline std::string FailureSentence(Failure failure, const std::string& path, con
         case Failure::Replace: before = "cannot replace "; break;
         case Failure::OpenDirectory: before = "cannot open directory "; break;
         case Failure::ReadDirectory: before = "cannot read directory "; break;
-        case Failure::CreateDirectory: before = "cannot create directory "; break;
+        case Failure::MakeDirectory: before = "cannot create directory "; break;
         case Failure::Remove: before = "cannot remove "; break;
         case Failure::Find: before = "cannot find "; break;
         case Failure::Use: before = "cannot use "; break;

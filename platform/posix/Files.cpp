@@ -126,11 +126,11 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned mode) {
         partial = path.substr(0, pos);
         if (partial.empty()) continue;
         if (mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
-            return ErrnoError(Failure::CreateDirectory, partial, errno);
+            return ErrnoError(Failure::MakeDirectory, partial, errno);
     }
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return FailureError(Failure::CreateDirectory, path, "", ENOTDIR, false);
+        return FailureError(Failure::MakeDirectory, path, "", ENOTDIR, false);
     return {};
 }
 

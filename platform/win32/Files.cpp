@@ -157,12 +157,12 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned) {
         if (!CreateDirectoryW(SystemPath(partial).c_str(), nullptr)) {
             const DWORD code = GetLastError();
             if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED)
-                return SystemError(Failure::CreateDirectory, partial, code);
+                return SystemError(Failure::MakeDirectory, partial, code);
         }
     }
     const DWORD attributes = GetFileAttributesW(SystemPath(text).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return FailureError(Failure::CreateDirectory, path, "", ENOTDIR, false);
+        return FailureError(Failure::MakeDirectory, path, "", ENOTDIR, false);
     return {};
 }
 

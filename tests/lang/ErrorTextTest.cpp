@@ -27,7 +27,7 @@ lang::MessageTable Messages(const std::string& language) {
 
 const std::vector<Failure> kEveryFailure = {
     Failure::Create,        Failure::Open,           Failure::Read,       Failure::Write,
-    Failure::Replace,       Failure::OpenDirectory,  Failure::ReadDirectory, Failure::CreateDirectory,
+    Failure::Replace,       Failure::OpenDirectory,  Failure::ReadDirectory, Failure::MakeDirectory,
     Failure::Remove,        Failure::Find,           Failure::Use,        Failure::Protect,
     Failure::NotPrivate,    Failure::TooLarge,       Failure::DeletedWhileWritten, Failure::Start,
     Failure::NoViewer,
@@ -36,12 +36,19 @@ const std::vector<Failure> kEveryFailure = {
 TEST(ErrorText, EnglishFileSaysWhatTheLayersBelowSay) {
     const lang::MessageTable& english = testsupport::EnglishMessages();
     for (const Failure failure : kEveryFailure) {
-        for (const int code : {ENOENT, EACCES, ENOSPC, EROFS, ELOOP, EISDIR, ENOTDIR, EEXIST, EFBIG}) {
-            const bool hasReason = failure != Failure::NotPrivate && failure != Failure::TooLarge &&
-                                   failure != Failure::DeletedWhileWritten && failure != Failure::NoViewer;
+        const bool hasReason = failure != Failure::NotPrivate && failure != Failure::TooLarge &&
+                               failure != Failure::DeletedWhileWritten && failure != Failure::NoViewer;
+        // A cause in the system's words (as Windows gives them).
+        const Error described = FailureError(failure, "C:\\a b", hasReason ? "Access is denied" : "", EACCES, false);
+        EXPECT_EQ(lang::ErrorText(described, english), described.message) << static_cast<int>(failure);
+#ifndef _WIN32
+        // The causes of the C library's errno texts, which the table says in English as it does.
+        for (const int code : {ENOENT, EACCES, EPERM, ENOSPC, EROFS, ELOOP, EISDIR, ENOTDIR, EEXIST, EFBIG, EIO,
+                               ENAMETOOLONG, EPIPE, EDQUOT}) {
             const Error error = FailureError(failure, "/srv/a b", hasReason ? std::strerror(code) : "", code, hasReason);
             EXPECT_EQ(lang::ErrorText(error, english), error.message) << static_cast<int>(failure) << " " << code;
         }
+#endif
     }
 }
 
