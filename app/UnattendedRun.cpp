@@ -12,6 +12,7 @@
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Signals.h"
+#include "platform/Terminal.h"
 #include "run/Driver.h"
 #include "text/FileRoutines.h"
 #include "lang/ErrorText.h"
@@ -41,9 +42,10 @@ bool IsPrinted(int32_t kind) { return kind == settings::kOutputPrinter || kind =
 
 // A start directory argument (-d, or PATH in switch mode). A file there is a list file:
 // the listing is the paths it names (style 6), so that an unattended run can list one.
-// A directory that does not resolve is ignored and the start directory stays; a warning
-// says so, since the listing is then of another directory than the one named.
-void ApplyDirectory(const std::string& argument, Session& session) {
+// In the window a directory that does not resolve is ignored and the start directory
+// stays, with a warning; an unattended run keeps the name, and fails on it before it
+// writes anything (a cron job with a typo must not get another directory's listing).
+void ApplyDirectory(const std::string& argument, bool unattended, Session& session) {
     const platform::PathKind kind = platform::KindOf(argument);
     if (kind == platform::PathKind::File || kind == platform::PathKind::Other) {
         session.settings.Format = settings::kListFile;
@@ -51,6 +53,10 @@ void ApplyDirectory(const std::string& argument, Session& session) {
         return;
     }
     if (!run::SetPath(session.settings, argument)) {
+        if (unattended) {
+            session.settings.Path = argument;
+            return;
+        }
         session.standardError("kartolin: " +
                               lang::FillIn(session.messages[Msg::DirectoryNotFoundWarning],
                                            {argument, session.settings.Path}) +
@@ -78,12 +84,20 @@ void ApplyStartPath(const std::optional<std::string>& path, Session& session) {
 // The output file name with the extension of its kind when its file-name part has no
 // ".". A device, FIFO or socket (/dev/full, /dev/stdout, a named pipe) keeps its name.
 std::string WithExtension(const std::string& name, int32_t kind) {
-    if (platform::KindOf(name) == platform::PathKind::Other) return name;
+    if (platform::NamedDescriptor(name) || platform::KindOf(name) == platform::PathKind::Other) return name;
     if (kind == settings::kOutputPdf) {
         const bool hasDot = text::FileNamePart(name).find('.') != std::string::npos;
         return hasDot ? name : name + ".pdf";
     }
     return output::OutputFileExtensionRule(name, kind);
+}
+
+bool IsDirectoryName(const std::string& name) {
+    if (name.ends_with('/')) return true;
+#ifdef _WIN32
+    if (name.ends_with('\\')) return true;
+#endif
+    return platform::KindOf(name) == platform::PathKind::Directory;
 }
 
 bool IsBrokenPipe(const kartolin::Status& status) {
@@ -104,7 +118,7 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
         const platform::PathKind kind = platform::KindOf(*line.filterFile);
         if (line.filterFile->empty() || kind == platform::PathKind::Missing ||
             kind == platform::PathKind::Directory) {
-            return session.messages[Msg::FilterFileNotFound];
+            return lang::FillIn(session.messages[Msg::FilterFileNotFound], {*line.filterFile});
         }
         run.FilterFilePath = *line.filterFile;
         run.FilterFileMode = true;
@@ -113,13 +127,18 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
         // An unreadable filter file would silently give a listing with the defaults.
         if (!loaded) return lang::ErrorText(loaded.error(), session.messages);
     }
-    if (line.directory) ApplyDirectory(*line.directory, session);
+    if (line.directory) ApplyDirectory(*line.directory, line.go, session);
     if (line.type) {
         run.OutputKind = OutputKindOf(*line.type);
         settings.OutputTo = IsPrinted(run.OutputKind) ? 0 : 1;
     }
     if (line.output) {
         if (line.output->empty()) return session.messages[Msg::OutputNameEmpty];
+        // A directory is no output file: "dir/" would write the hidden "dir/.txt", and an
+        // existing directory "sub" the file "sub.txt" beside it.
+        if (*line.output != kStandardOutputName && IsDirectoryName(*line.output)) {
+            return lang::FillIn(session.messages[Msg::OutputIsDirectory], {*line.output});
+        }
         run.OutputFileName = *line.output == kStandardOutputName ? *line.output
                                                                  : WithExtension(*line.output, run.OutputKind);
     }
@@ -127,58 +146,76 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
 }
 
 int RunUnattended(Session& session, const UnattendedOptions& options) {
+    settings::Settings& settings = session.settings;
     settings::RunState& run = session.run;
     const lang::MessageTable& messages = session.messages;
     const auto commandLineError = [&](Msg text) {
-        session.standardError(CommandLineErrorText(messages[text], messages));
+        session.standardError(UsageErrorText(messages[text], messages));
         return kExitUsage;
     };
     const auto failure = [&](std::string_view text) {
-        session.standardError("kartolin: " + std::string(text) + "\n");
+        session.standardError(Diagnostic(text));
         return kExitFailed;
     };
     const auto failed = [&](const kartolin::Error& error) { return failure(lang::ErrorText(error, messages)); };
+    const auto cancelled = [] {
+        const int signal = platform::InterruptSignal();
+        return signal > 0 ? 128 + signal : static_cast<int>(kExitCancelled);
+    };
     const bool toStandardOutput = run.OutputFileName == kStandardOutputName;
+    const bool printed = IsPrinted(run.OutputKind);
+
+    if (run.OutputKind == settings::kOutputPdf) {
+        if (run.OutputFileName.empty()) return commandLineError(Msg::PdfNeedsOutputFile);
+        if (toStandardOutput) return commandLineError(Msg::PdfNotToStandardOutput);
+    }
+    if (!printed && run.OutputFileName.empty()) return commandLineError(Msg::NoOutputFileGiven);
+
+    // Nothing is opened before the inputs are known to be there and apart from the output.
+    const bool writesFile = !run.OutputFileName.empty() && !toStandardOutput;
+    if (writesFile) {
+        const std::string listFile = settings.Format == settings::kListFile ? settings.Path : std::string();
+        for (const std::string& input : {run.FilterFilePath, listFile}) {
+            if (platform::SameFile(input, run.OutputFileName)) {
+                return failure(lang::FillIn(messages[Msg::InputIsOutput], {run.OutputFileName}));
+            }
+        }
+    }
+    if (settings.Format != settings::kListFile && settings.Format != settings::kFindWindowList) {
+        kartolin::Result<platform::DirectoryReader> start = platform::DirectoryReader::Open(settings.Path);
+        if (!start) return failed(start.error());
+    }
 
     // Listings print captions such as "&Name" as column headings: without the access keys.
-    const lang::MessageTable listingTexts = lang::ListingTexts(session.messages);
-    listing::RunContext ctx{session.settings, run, listingTexts, session.locale};
+    const lang::MessageTable listingTexts = lang::ListingTexts(messages);
+    listing::RunContext ctx{settings, run, listingTexts, session.locale};
     std::optional<TerminalProgress> progress;
     if (options.progressColumns) progress.emplace(*options.progressColumns, session.standardError);
     ctx.progress = progress ? &*progress : nullptr;
     ctx.showMessage = [&](std::string_view text) {
         if (progress) progress->Clear();
-        session.standardError(std::string(text) + "\n");
+        session.standardError(Diagnostic(text));
     };
     // As find and ls do: the listing goes on, and what could not be read is said.
     ctx.reportUnreadable = [&](const kartolin::Error& error) {
         if (progress) progress->Clear();
-        std::string text = lang::ErrorText(error, messages);
-        for (char& c : text) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // a name may hold a newline
-        }
-        session.standardError("kartolin: " + text + "\n");
+        session.standardError(Diagnostic(lang::ErrorText(error, messages)));
     };
 
     std::unique_ptr<listing::FileSink> sink;
     std::unique_ptr<listing::Writer> writer;
-    if (IsPrinted(run.OutputKind)) {
-        if (run.OutputKind == settings::kOutputPdf) {
-            if (run.OutputFileName.empty()) return commandLineError(Msg::PdfNeedsOutputFile);
-            if (toStandardOutput) return commandLineError(Msg::PdfNotToStandardOutput);
-        }
+    if (printed) {
         if (!options.makePrinterWriter) return failure(messages[Msg::PrintingUnavailable]);
         writer = options.makePrinterWriter(ctx);
         if (!writer) return failure(messages[Msg::PrintingUnavailable]);
     } else {
-        if (run.OutputFileName.empty()) {
-            return commandLineError(Msg::NoOutputFileGiven);
-        }
         if (toStandardOutput) {
             platform::IgnoreBrokenPipe();
             sink = std::make_unique<listing::FileSink>(platform::OutputFile::StandardOutput());
         } else {
-            kartolin::Result<platform::OutputFile> file = platform::OutputFile::Create(run.OutputFileName);
+            kartolin::Result<platform::OutputFile> file = platform::OutputFile::Replace(run.OutputFileName);
+            // Ctrl-C while the open waits (a FIFO without a reader) is a cancel, not a failure.
+            if (!file && run.CancelRequested) return cancelled();
             if (!file) return failed(file.error());
             sink = std::make_unique<listing::FileSink>(std::move(file).value());
         }
@@ -190,13 +227,15 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     run::Dispatcher dispatcher(ctx, std::move(writer));
     const run::RunResult result = run::RunListing(ctx, dispatcher);
     if (progress) progress->Finish();
-    // The writer closes the sink at the end; a close that has not happened yet happens
-    // here, and its error counts.
+    // A failed run leaves the previous listing as it was; a cancelled one keeps what was
+    // written. The writer closes the sink at the end; a close that has not happened yet
+    // happens here, and its error counts.
+    if (result.outcome == run::RunOutcome::Failed && sink) sink->Discard();
     kartolin::Status closed = sink ? sink->Close() : kartolin::Status{};
 
     switch (result.outcome) {
         case run::RunOutcome::Cancelled:
-            return kExitCancelled;
+            return cancelled();
         case run::RunOutcome::Failed:
             if (toStandardOutput && IsBrokenPipe(result.status)) return platform::BrokenPipeExitStatus();
             return result.status.ok() ? failure(messages[Msg::ListingWriteFailed]) : failed(result.status.error());

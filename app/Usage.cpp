@@ -3,10 +3,30 @@
 #include "Version.h"
 #include "lang/ErrorText.h"
 #include "lang/Msg.h"
+#include "text/FileRoutines.h"
+#include "text/TerminalText.h"
 
 namespace kartolin::app {
 
 using lang::Msg;
+
+std::string WindowsHelpText() {
+    return "Usage: kartolin [PATH]\n"
+           "  or:  kartolin /f FILE [/d DIR] [/t LETTER] [/o OUT] [/g]\n"
+           "  or:  kartolin /deletesendto\n"
+           "List a directory tree to the printer, a PDF file, or a text, tab-delimited, CSV,\n"
+           "HTML or XML file.\n"
+           "\n"
+           "  PATH        a directory to list, or a list file of paths, one a line\n"
+           "  /f FILE     load the filter file FILE (required with the other switches)\n"
+           "  /d DIR      list DIR; a file there is a list file\n"
+           "  /t LETTER   the output type: p printer, t text, a tab-delimited, h HTML,\n"
+           "              c CSV, x XML, d PDF file\n"
+           "  /o OUT      write the listing to the file OUT\n"
+           "  /g          run the listing unattended, then end\n"
+           "  /deletesendto  remove the Send To entries of every user, then end\n"
+           "  /?          display this help\n";
+}
 
 std::string HelpText() {
     return "Usage: kartolin [PATH]\n"
@@ -68,7 +88,10 @@ std::string ErrorSentence(const ParseError& error, const lang::MessageTable& mes
             }
             return fill(Msg::AmbiguousOption, {error.subject, candidates});
         }
-        case ErrorKind::kBadType: return messages[Msg::UnknownOutputType];
+        case ErrorKind::kBadType:
+            // The language files name the POSIX switch; the Windows command line says /t.
+            if (error.subject == "/t") return text::ReplaceAll(messages[Msg::UnknownOutputType], "-t", "/t");
+            return messages[Msg::UnknownOutputType];
         case ErrorKind::kTooManyPaths: return fill(Msg::OnlyOnePath, {error.subject, second});
         case ErrorKind::kDeleteSendToNotAlone: return messages[Msg::DeleteSendToAlone];
         case ErrorKind::kNoFilterFile: return messages[Msg::NoFilterFileSpecified];
@@ -87,8 +110,24 @@ std::string CommandLineErrorText(std::string_view text, const lang::MessageTable
     return result;
 }
 
+std::string Diagnostic(std::string_view text) {
+    std::string line = "kartolin: ";
+    line += text::TerminalSafe(text);
+    line += '\n';
+    return line;
+}
+
+std::string UsageErrorText(std::string_view reason, const lang::MessageTable& messages) {
+#ifdef _WIN32
+    constexpr std::string_view kHelpCommand = "kartolin /?";
+#else
+    constexpr std::string_view kHelpCommand = "kartolin --help";
+#endif
+    return Diagnostic(reason) + text::TerminalSafe(lang::FillIn(messages[Msg::TryHelp], {kHelpCommand})) + "\n";
+}
+
 std::string NoWindowText(bool hasDisplay, const lang::MessageTable& messages) {
-    return "kartolin: " + messages[hasDisplay ? Msg::NoMainWindowInBuild : Msg::NoDisplay] + "\n";
+    return Diagnostic(messages[hasDisplay ? Msg::NoMainWindowInBuild : Msg::NoDisplay]);
 }
 
 }  // namespace kartolin::app

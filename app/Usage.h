@@ -11,14 +11,23 @@
 namespace kartolin::app {
 
 std::string HelpText();
+std::string WindowsHelpText();  // the usage of the Windows command line (/?)
 std::string VersionText();
 
 // The sentence of a parse error (message 21 for a wrong -t letter).
 std::string ErrorSentence(const ParseError& error, const lang::MessageTable& messages);
 
-// What a command-line error shows, as its message box would: message 22, the text, a
+// What a command-line error shows in the window's message box: message 22, the text, a
 // blank line, message 23; every line ended by a newline.
 std::string CommandLineErrorText(std::string_view text, const lang::MessageTable& messages);
+
+// A line of standard error: "kartolin: ", the text with its control characters and
+// invalid bytes as "?", a newline.
+std::string Diagnostic(std::string_view text);
+
+// A command-line error on standard error, as GNU tools say it: the reason as a diagnostic,
+// then "Try 'kartolin --help' for more information."
+std::string UsageErrorText(std::string_view reason, const lang::MessageTable& messages);
 
 // A start that would show the main window, where none can be shown.
 std::string NoWindowText(bool hasDisplay, const lang::MessageTable& messages);

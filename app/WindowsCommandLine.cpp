@@ -38,6 +38,10 @@ ParseResult ParseWindowsCommandLine(std::string_view text) {
         line.action = Action::kDeleteSendTo;
         return line;
     }
+    if (Trim(text) == "/?") {
+        line.action = Action::kHelp;
+        return line;
+    }
     if (text.find('/') == std::string_view::npos) {
         std::string path = StripQuotes(text);
         if (!path.empty()) line.path = std::move(path);

@@ -2,6 +2,7 @@
 // it over, read into the same CommandLine value as the POSIX grammar gives.
 //
 //   /deletesendto                      exactly this text: remove the Send To entries
+//   /?                                 the usage
 //   PATH                               no "/" anywhere: a directory or a list file,
 //                                      optionally in double quotes
 //   /f FILE /d DIR /t LETTER /o OUT /g switches, in any order; /f is required

@@ -60,13 +60,15 @@ void PrintToStandardError(std::string_view text) {
 
 int PrintInformation(std::string_view text) {
     if (PrintToStandardOutput(text)) return app::kExitWritten;
-    PrintToStandardError("kartolin: " + app::StoredMessages()[lang::Msg::StandardOutputNotWritten] + "\n");
+    PrintToStandardError(app::Diagnostic(app::StoredMessages()[lang::Msg::StandardOutputNotWritten]));
     return app::kExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard error must not become the listing.
+    platform::EnsureStandardDescriptors();
     std::setlocale(LC_ALL, "");
 #ifdef _WIN32
     // The Windows command line is one text, read as the shell hands it over.
@@ -82,7 +84,11 @@ int main(int argc, char** argv) {
     if (const auto* line = std::get_if<app::CommandLine>(&parsed)) {
         switch (line->action) {
             case app::Action::kHelp:
+#ifdef _WIN32
+                return PrintInformation(app::WindowsHelpText());
+#else
                 return PrintInformation(app::HelpText());
+#endif
             case app::Action::kVersion:
                 return PrintInformation(app::VersionText());
             case app::Action::kDeleteSendTo:
@@ -91,9 +97,11 @@ int main(int argc, char** argv) {
             case app::Action::kStart:
                 break;
         }
-        // Every start offers the program for folders in the file managers; a failure
-        // never stops the start.
-        (void)app::CreateSendToEntry();
+    }
+    // Every start offers the program for folders in the file managers, one that ends in a
+    // command-line error too; a failure never stops the start.
+    (void)app::CreateSendToEntry();
+    if (const auto* line = std::get_if<app::CommandLine>(&parsed)) {
 #ifdef KARTOLIN_HAVE_QT
         // Without -g and with a display, the main window carries the command line out.
         if (!line->go && HasDisplay()) return app::RunGui(argc, argv, *line);
@@ -113,18 +121,17 @@ int main(int argc, char** argv) {
     app::Session session{settings, run, storage, loaded.messages, locale, PrintToStandardError};
 
     if (const auto* error = std::get_if<app::ParseError>(&parsed)) {
-        PrintToStandardError(app::CommandLineErrorText(
-            app::ErrorSentence(*error, loaded.messages), loaded.messages));
+        PrintToStandardError(app::UsageErrorText(app::ErrorSentence(*error, loaded.messages), loaded.messages));
         return app::kExitUsage;
     }
     const auto& line = std::get<app::CommandLine>(parsed);
     if (const std::optional<std::string> error = app::ProcessCommandLine(line, session)) {
-        PrintToStandardError(app::CommandLineErrorText(*error, loaded.messages));
+        PrintToStandardError(app::UsageErrorText(*error, loaded.messages));
         return app::kExitUsage;
     }
     if (!line.go) {
 #ifdef _WIN32
-        PrintToStandardError("kartolin: " + loaded.messages[lang::Msg::NoMainWindowWindows] + "\n");
+        PrintToStandardError(app::Diagnostic(loaded.messages[lang::Msg::NoMainWindowWindows]));
 #else
         PrintToStandardError(app::NoWindowText(HasDisplay(), loaded.messages));
 #endif

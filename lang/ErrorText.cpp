@@ -28,6 +28,7 @@ std::optional<Msg> FailureMessage(Failure failure) {
         case Failure::DeletedWhileWritten: return Msg::DeletedWhileWritten;
         case Failure::Start: return Msg::FailedToStart;
         case Failure::NoViewer: return Msg::NoTextViewer;
+        case Failure::NotFileOrPipe: return Msg::NotFileOrPipe;
     }
     return std::nullopt;
 }

@@ -180,6 +180,9 @@ enum class Msg : int {
     DeletedWhileWritten = 214,      // "cannot write %1: the file was deleted while it was written"
     FailedToStart = 215,            // "cannot start %1"
     NoTextViewer = 216,             // "no text viewer is set"
+    OutputIsDirectory = 217,        // "The output "%1" is a directory."
+    InputIsOutput = 218,            // "%1: input file is output file"
+    ListFileLineCut = 219,          // "%1, line %2: longer than 65536 bytes; the rest of the lin..."
     ReasonNoSuchFile = 220,         // "No such file or directory"
     ReasonPermissionDenied = 221,   // "Permission denied"
     ReasonNotPermitted = 222,       // "Operation not permitted"
@@ -194,7 +197,8 @@ enum class Msg : int {
     ReasonNameTooLong = 231,        // "File name too long"
     ReasonBrokenPipe = 232,         // "Broken pipe"
     ReasonQuotaExceeded = 233,      // "Disk quota exceeded"
-    FilterFileNotFound = 235,       // "Filter file not found."
+    ListFileLineNamesNothing = 234, // "%1, line %2: no file or directory "%3""
+    FilterFileNotFound = 235,       // "Filter file "%1" not found."
     OutputNameEmpty = 236,          // "The output file name (-o) is empty."
     PdfNeedsOutputFile = 237,       // "A PDF listing needs an output file (-o FILE)."
     PdfNotToStandardOutput = 238,   // "A PDF listing cannot go to standard output."
@@ -217,6 +221,8 @@ enum class Msg : int {
     DeleteSendToAlone = 255,        // "--delete-sendto must be the only argument."
     NoFilterFileSpecified = 256,    // "No filter file specified."
     NoOutputFileSpecified = 257,    // "No output file specified."
+    TryHelp = 258,                  // "Try '%1' for more information."
+    NotFileOrPipe = 259,            // "cannot read %1: not a regular file or pipe"
 };
 
 }  // namespace kartolin::lang

@@ -36,6 +36,13 @@ void FileSink::Flush() {
     buffer_.clear();
 }
 
+void FileSink::Discard() {
+    if (closed_) return;
+    closed_ = true;
+    buffer_.clear();
+    file_.Discard();
+}
+
 kartolin::Status FileSink::Close() {
     if (closed_) return status_;
     closed_ = true;

@@ -42,6 +42,9 @@ public:
     ~FileSink() override;
     void Write(std::string_view bytes) override;
     kartolin::Status Close() override;
+    // Drops what is not written yet and the file: an output that replaces a file at its
+    // close (platform::OutputFile::Replace) leaves the old one as it was.
+    void Discard();
     kartolin::Status status() const override { return status_; }
     void UseSystemCodePage() override { systemCodePage_ = true; }
 

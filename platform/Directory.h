@@ -54,4 +54,8 @@ kartolin::Result<DirEntry> StatPath(const std::string& path);
 enum class PathKind { Missing, Directory, File, Other };
 PathKind KindOf(const std::string& path);  // follows symlinks
 
+// True when both paths name the same existing file (after symlinks): same device and
+// inode, or on Windows the same volume and file index.
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace kartolin::platform

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ class OutputFile {
 public:
     // Creates or truncates `path`. With noFollow, a symlink at `path` is refused.
     static kartolin::Result<OutputFile> Create(const std::string& path, bool noFollow = false);
+    // A listing's output that replaces `path` only when it is complete. A regular file (or
+    // none yet) is written to a temporary file beside it, which Close() renames into place
+    // with the old file's mode (a new one gets what the umask gives); a symlink is written
+    // through to its target. Discard() or a failed write leaves the old file untouched.
+    // A device, pipe or socket is written directly, and a name of an open descriptor
+    // (NamedDescriptor) writes to that descriptor.
+    static kartolin::Result<OutputFile> Replace(const std::string& path);
     // Standard output (not closed by Close()).
     static OutputFile StandardOutput();
 
@@ -33,7 +41,10 @@ public:
     ~OutputFile();
 
     kartolin::Status Write(std::string_view bytes);
+    // Closes; a file of Replace() is then renamed into place, unless a write failed.
     kartolin::Status Close();
+    // Closes without keeping anything: a file of Replace() is removed, the old one stays.
+    void Discard();
     const std::string& path() const { return path_; }
 
 private:
@@ -41,7 +52,14 @@ private:
     int fd_ = -1;
     std::string path_;
     bool owned_ = true;
+    std::string temporary_;  // Replace(): the file written, renamed to target_ by Close()
+    std::string target_;
+    bool failed_ = false;    // a write failed: Close() keeps the old file
 };
+
+// The descriptor that an output name stands for: /dev/stdout 1, /dev/stderr 2, and
+// /dev/fd/N and /proc/self/fd/N N; nothing for any other name (and on Windows).
+std::optional<int> NamedDescriptor(std::string_view path);
 
 // Creates the directory `path` and its parents with the given mode where missing.
 kartolin::Status MakeDirectories(const std::string& path, unsigned mode = 0755);

@@ -30,6 +30,7 @@ enum class Failure {
     DeletedWhileWritten,  // cannot write PATH: the file was deleted while it was written
     Start,                // cannot start PATH: REASON
     NoViewer,             // no text viewer is set
+    NotFileOrPipe,        // cannot read PATH: not a regular file or pipe
 };
 
 struct Error {
@@ -73,6 +74,10 @@ inline std::string FailureSentence(Failure failure, const std::string& path, con
             after = ": the file was deleted while it was written";
             break;
         case Failure::NoViewer: return "no text viewer is set";
+        case Failure::NotFileOrPipe:
+            before = "cannot read ";
+            after = ": not a regular file or pipe";
+            break;
     }
     // Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) on "literal" + string.
     std::string sentence;

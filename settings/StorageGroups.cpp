@@ -1,4 +1,5 @@
 // The keys of each settings group, their order and their encodings.
+#include <algorithm>
 #include <string>
 
 #include "settings/Storage.h"
@@ -44,10 +45,14 @@ void SettingsStorage::ReadOptions() {
         settings_.EmptyDirs = asBool(LookupStore("EmptyDirs"), d.EmptyDirs);
         settings_.Language = LookupStore("Language").value_or(d.Language);
     }
-    settings_.MarginLeft = asFloat(Lookup("MarginLeft"), d.MarginLeft);
-    settings_.MarginRight = asFloat(Lookup("MarginRight"), d.MarginRight);
-    settings_.MarginTop = asFloat(Lookup("MarginTop"), d.MarginTop);
-    settings_.MarginBottom = asFloat(Lookup("MarginBottom"), d.MarginBottom);
+    // A margin below 0 would put the text off the sheet.
+    const auto asMargin = [&](std::string_view key, float fallback) {
+        return std::max(0.0f, asFloat(Lookup(key), fallback));
+    };
+    settings_.MarginLeft = asMargin("MarginLeft", d.MarginLeft);
+    settings_.MarginRight = asMargin("MarginRight", d.MarginRight);
+    settings_.MarginTop = asMargin("MarginTop", d.MarginTop);
+    settings_.MarginBottom = asMargin("MarginBottom", d.MarginBottom);
     settings_.Portrait = asBool(Lookup("Portrait"), d.Portrait);
     settings_.FontName = Lookup("FontName").value_or(d.FontName);
     settings_.FontSize = asInt16(Lookup("FontSize"), d.FontSize);
@@ -154,6 +159,10 @@ void SettingsStorage::ReadFormat() {
     const auto format = Lookup("Format");
     const int32_t fallback = Defaults().Format;
     settings_.Format = format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback;
+    // A Find-window list comes only from the window and a list file only from a list file
+    // given as the path: stored, either would list something the user did not choose (a
+    // list-file run of the stored Path, which may be /dev/zero).
+    if (settings_.Format == kFindWindowList || settings_.Format == kListFile) settings_.Format = fallback;
 }
 
 void SettingsStorage::WriteFormat() {

@@ -74,20 +74,33 @@ kartolin::Status WriteFileAtomically(const std::string& path, std::string_view c
 OutputFile::OutputFile(int fd, std::string path, bool owned) : fd_(fd), path_(std::move(path)), owned_(owned) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), owned_(other.owned_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      owned_(other.owned_),
+      temporary_(std::exchange(other.temporary_, {})),
+      target_(std::move(other.target_)),
+      failed_(other.failed_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0 && owned_) ::close(fd_);
+        Discard();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         owned_ = other.owned_;
+        temporary_ = std::exchange(other.temporary_, {});
+        target_ = std::move(other.target_);
+        failed_ = other.failed_;
     }
     return *this;
 }
 
-OutputFile::~OutputFile() {
+// An output that was never closed is no complete listing: the old file stays.
+OutputFile::~OutputFile() { Discard(); }
+
+void OutputFile::Discard() {
     if (fd_ >= 0 && owned_) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) unlink(std::exchange(temporary_, {}).c_str());
 }
 
 kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool noFollow) {
@@ -97,11 +110,90 @@ kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool no
     return OutputFile(fd, path, true);
 }
 
+namespace {
+
+// The file a path names after its symlinks, for writing through them: the resolved path
+// when the target exists, else the last link's target taken against its folder (a new
+// file there), else the path itself.
+std::string WriteTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0) return current;
+        link.resize(static_cast<std::size_t>(n));
+        current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
+    }
+    return current;  // a loop: the open below reports it
+}
+
+}  // namespace
+
+std::optional<int> NamedDescriptor(std::string_view path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(prefix)) continue;
+        const std::string_view digits = path.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        int n = 0;
+        for (const char c : digits) n = n * 10 + (c - '0');
+        return n;
+    }
+    return std::nullopt;
+}
+
+kartolin::Result<OutputFile> OutputFile::Replace(const std::string& path) {
+    if (const std::optional<int> named = NamedDescriptor(path)) {
+        const int fd = fcntl(*named, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0) return ErrnoError(Failure::Open, path, errno);
+        return OutputFile(fd, path, true);
+    }
+    const std::string target = WriteTarget(path);
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return ErrnoError(Failure::Create, path, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device, pipe or socket: written as it is (opening a pipe waits for its reader).
+        const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return ErrnoError(Failure::Open, path, errno);
+        return OutputFile(fd, path, true);
+    }
+    const std::string folder = DirectoryOf(target);
+    const std::string base = target.substr(target.find_last_of('/') + 1);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = folder + "/." + base + ".kartolin-" + std::to_string(random() % 1000000000u);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            return ErrnoError(Failure::Create, path, errno);
+        }
+        if (exists) {
+            // The old file's mode, and its owner where we may give it (root writing a
+            // user's listing); the umask decides for a new file.
+            (void)fchmod(fd, existing.st_mode & 07777);
+            if (geteuid() == 0 && fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+                // the listing stays root's; it is written all the same
+            }
+        }
+        OutputFile file(fd, path, true);
+        file.temporary_ = std::move(temporary);
+        file.target_ = target;
+        return file;
+    }
+}
+
 OutputFile OutputFile::StandardOutput() { return OutputFile(STDOUT_FILENO, "standard output", false); }
 
 kartolin::Status OutputFile::Write(std::string_view bytes) {
     if (fd_ < 0) return kartolin::Error{"cannot write " + path_ + ": file is closed", EBADF};
-    return WriteAll(fd_, bytes, path_);
+    kartolin::Status status = WriteAll(fd_, bytes, path_);
+    if (!status) failed_ = true;
+    return status;
 }
 
 kartolin::Status OutputFile::Close() {
@@ -112,9 +204,19 @@ kartolin::Status OutputFile::Close() {
     // gone: that is no written listing.
     struct stat st;
     const bool deleted = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0;
-    if (::close(fd) != 0) return ErrnoError(Failure::Write, path_, errno);
-    if (deleted) return FailureError(Failure::DeletedWhileWritten, path_, "", ENOENT, false);
-    return {};
+    kartolin::Status status;
+    // The data is on the disk before the name points at it: a crash after the rename
+    // leaves the new listing, never an empty one.
+    if (!temporary_.empty() && !failed_ && fsync(fd) != 0) status = ErrnoError(Failure::Write, path_, errno);
+    if (::close(fd) != 0 && status) status = ErrnoError(Failure::Write, path_, errno);
+    if (status && deleted) status = FailureError(Failure::DeletedWhileWritten, path_, "", ENOENT, false);
+    if (temporary_.empty()) return status;
+    const std::string temporary = std::exchange(temporary_, {});
+    if (status && !failed_ && rename(temporary.c_str(), target_.c_str()) != 0) {
+        status = ErrnoError(Failure::Replace, path_, errno);
+    }
+    if (!status || failed_) unlink(temporary.c_str());
+    return status;
 }
 
 kartolin::Status MakeDirectories(const std::string& path, unsigned mode) {

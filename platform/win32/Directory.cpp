@@ -4,6 +4,8 @@
 // walk lists it without descending into it.
 #include "platform/Directory.h"
 
+#include <optional>
+
 #include "platform/Attributes.h"
 #include "platform/win32/WinText.h"
 
@@ -132,6 +134,22 @@ PathKind KindOf(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
     return PathKind::File;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const auto identity = [](const std::string& path) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
+        win32::Handle file(CreateFileW(win32::SystemPath(path).c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+        return info;
+    };
+    const auto first = identity(a);
+    const auto second = identity(b);
+    return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+           first->nFileIndexHigh == second->nFileIndexHigh && first->nFileIndexLow == second->nFileIndexLow;
 }
 
 }  // namespace kartolin::platform

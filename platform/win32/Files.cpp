@@ -83,20 +83,65 @@ kartolin::Status WriteFileAtomically(const std::string& path, std::string_view c
 OutputFile::OutputFile(int fd, std::string path, bool owned) : fd_(fd), path_(std::move(path)), owned_(owned) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), owned_(other.owned_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      owned_(other.owned_),
+      temporary_(std::exchange(other.temporary_, {})),
+      target_(std::move(other.target_)),
+      failed_(other.failed_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0 && owned_) _close(fd_);
+        Discard();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         owned_ = other.owned_;
+        temporary_ = std::exchange(other.temporary_, {});
+        target_ = std::move(other.target_);
+        failed_ = other.failed_;
     }
     return *this;
 }
 
-OutputFile::~OutputFile() {
+// An output that was never closed is no complete listing: the old file stays.
+OutputFile::~OutputFile() { Discard(); }
+
+void OutputFile::Discard() {
     if (fd_ >= 0 && owned_) _close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) DeleteFileW(SystemPath(std::exchange(temporary_, {})).c_str());
+}
+
+std::optional<int> NamedDescriptor(std::string_view) { return std::nullopt; }
+
+kartolin::Result<OutputFile> OutputFile::Replace(const std::string& path) {
+    const std::wstring wide = SystemPath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SystemError(Failure::Create, path, ERROR_DIRECTORY);
+    // A device name (NUL, CON) is written as it is.
+    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return Create(path);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = DirectoryOf(path) + "\\~" + NameOf(path) + ".kartolin-" + std::to_string(random() % 1000000000u);
+        HANDLE handle = CreateFileW(SystemPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_EXISTS && attempt < 100) continue;
+            return SystemError(Failure::Create, path, code);
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            DeleteFileW(SystemPath(temporary).c_str());
+            return FailureError(Failure::Create, path, "no file descriptor left", EMFILE, false);
+        }
+        OutputFile file(fd, path, true);
+        file.temporary_ = std::move(temporary);
+        file.target_ = path;
+        return file;
+    }
 }
 
 kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool noFollow) {
@@ -126,15 +171,26 @@ kartolin::Status OutputFile::Write(std::string_view bytes) {
     if (fd_ < 0) return kartolin::Error{"cannot write " + path_ + ": file is closed", EBADF};
     const HANDLE handle = HandleOf(fd_);
     if (handle == INVALID_HANDLE_VALUE) return kartolin::Error{"cannot write " + path_ + ": no such handle", EBADF};
-    return WriteAll(handle, bytes, path_);
+    kartolin::Status status = WriteAll(handle, bytes, path_);
+    if (!status) failed_ = true;
+    return status;
 }
 
 kartolin::Status OutputFile::Close() {
     if (fd_ < 0) return {};
     const int fd = std::exchange(fd_, -1);
     if (!owned_) return {};
-    if (_close(fd) != 0) return FailureError(Failure::Write, path_, "close failed", EIO, false);
-    return {};
+    kartolin::Status status;
+    if (!temporary_.empty() && !failed_ && !FlushFileBuffers(HandleOf(fd)))
+        status = SystemError(Failure::Write, path_, GetLastError());
+    if (_close(fd) != 0 && status) status = FailureError(Failure::Write, path_, "close failed", EIO, false);
+    if (temporary_.empty()) return status;
+    const std::wstring temporary = SystemPath(std::exchange(temporary_, {}));
+    if (status && !failed_ &&
+        !MoveFileExW(temporary.c_str(), SystemPath(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        status = SystemError(Failure::Replace, path_, GetLastError());
+    if (!status || failed_) DeleteFileW(temporary.c_str());
+    return status;
 }
 
 kartolin::Status MakeDirectories(const std::string& path, unsigned) {

@@ -2,6 +2,7 @@
 // (and Ctrl-Break, closing the console) turned into a cancel request.
 #include "platform/Terminal.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/win32/WinText.h"
@@ -18,7 +19,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
-            if (g_interrupts.fetch_add(1) >= 1) ExitProcess(130);
+            if (g_interrupts.fetch_add(1) >= 1) ExitProcess(128 + SIGINT);
             if (g_interruptFlag) g_interruptFlag->store(true);
             return TRUE;
         default:
@@ -51,5 +52,11 @@ void InstallInterruptHandler(std::atomic<bool>* flag) {
     g_interruptFlag = flag;
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
+
+int InterruptSignal() { return g_interrupts.load() > 0 ? SIGINT : 0; }
+
+// The C runtime gives a process without standard handles descriptors that fail to write;
+// nothing else can take their numbers.
+void EnsureStandardDescriptors() {}
 
 }  // namespace kartolin::platform

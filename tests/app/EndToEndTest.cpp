@@ -37,10 +37,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 using testsupport::EnglishMessages;
 using lang::Msg;
 
-// What a command-line error prints: message 22, the text, a blank line, message 23.
+// What a command-line error prints on standard error, as GNU tools do.
 std::string CommandLineError(const std::string& text) {
-    return EnglishMessages()[Msg::CommandLineErrorTitle] + "\n" + text + "\n\n" + EnglishMessages()[Msg::ProgramWillEnd] +
-           "\n";
+    return "kartolin: " + text + "\nTry 'kartolin --help' for more information.\n";
 }
 
 std::string StorePath() { return platform::SettingsStorePath("Kartolin 3.0"); }
@@ -118,7 +117,6 @@ TEST_F(EndToEnd, OutputThatCannotBeWrittenFailsWithTheReason) {
     const std::vector<Case> cases = {
         {tree.Path("missing/dir/out.txt"), tree.Path("missing/dir/out.txt"), "No such file or directory"},
         {"/dev/full", "/dev/full", "No space left on device"},  // the write fails, not the create
-        {tree.Path("out.dir"), tree.Path("out.dir"), "Is a directory"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = RunProgram("-t t -o " + Quote(c.output) + " -g " + Quote(tree.Path("data")));
@@ -170,14 +168,14 @@ TEST_F(EndToEnd, SwitchesAreCarriedOutInTheirOwnOrder) {
     EXPECT_FALSE(Contains(r.out, "notes.txt")) << r.out;
 }
 
-TEST_F(EndToEnd, MissingDirectoryKeepsTheFilterFilesPathWithAWarning) {
+// A typo in a cron job's -d must not give the filter file's directory and a success.
+TEST_F(EndToEnd, MissingDirectoryFailsAnUnattendedRun) {
     const std::string filter = WriteFilterFile("p.ktf", "Path=" + tree.Path("data") + "\r\n");
     const std::string missing = tree.Path("no-such-dir");
     const ProgramResult r = RunProgram("-f " + Quote(filter) + " -d " + Quote(missing) + " -t t -o - -g");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "notes.txt")) << r.out;
-    EXPECT_TRUE(Contains(r.err, "warning")) << r.err;
-    EXPECT_TRUE(Contains(r.err, missing)) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kartolin: cannot open directory " + missing + ": No such file or directory\n");
 }
 
 TEST_F(EndToEnd, ListFileAsPathListsThePathsItNames) {
@@ -208,15 +206,17 @@ TEST_F(EndToEnd, WithoutGoThereIsNoWindowToShow) {
     EXPECT_FALSE(fs::exists("x.txt"));
 }
 
-TEST_F(EndToEnd, CommandLineErrorsShowMessages22And23) {
+TEST_F(EndToEnd, CommandLineErrorsSayTheReasonAndPointToTheHelp) {
     struct Case {
         std::string args;
         std::string text;
     };
     const std::vector<Case> cases = {
         {"-t q -g", EnglishMessages()[Msg::UnknownOutputType]},
-        {"-f " + Quote(tree.Path("absent.ktf")) + " -g", "Filter file not found."},
-        {"-f " + Quote(tree.Path("data")) + " -g", "Filter file not found."},
+        {"-f " + Quote(tree.Path("absent.ktf")) + " -g", "Filter file \"" + tree.Path("absent.ktf") + "\" not found."},
+        {"-f " + Quote(tree.Path("data")) + " -g", "Filter file \"" + tree.Path("data") + "\" not found."},
+        {"-t t -o " + Quote(tree.Path("data")) + " -g", "The output \"" + tree.Path("data") + "\" is a directory."},
+        {"-t t -o " + Quote(tree.Path("new") + "/") + " -g", "The output \"" + tree.Path("new") + "/\" is a directory."},
         {"-z", "Unknown option \"-z\"."},
         {"-g -o", "Option \"-o\" needs an argument."},
         {"--delete-sendto -g", "--delete-sendto must be the only argument."},
@@ -246,16 +246,15 @@ TEST_F(EndToEnd, ErrorsAndWarningsInTheStoredLanguage) {
         {"-t t -o " + Quote(missing) + " -g " + Quote(data), 1,
          "kartolin: " + missing + " kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden\n",
          "kartolin: kan " + missing + " niet aanmaken: Bestand of map bestaat niet\n"},
-        {"-z", 2, "Fehler in der Befehlszeile:\nUnbekannte Option \"-z\".\n\nDas Programm wird jetzt beendet.\n",
-         "Fout in de opdrachtregel:\nOnbekende optie \"-z\".\n\nHet programma wordt nu beëindigd.\n"},
+        {"-z", 2, "kartolin: Unbekannte Option \"-z\".\nMit 'kartolin --help' erhalten Sie weitere Informationen.\n",
+         "kartolin: Onbekende optie \"-z\".\nTyp 'kartolin --help' voor meer informatie.\n"},
         {"-f " + Quote(tree.Path("absent.ktf")) + " -g", 2,
-         "Fehler in der Befehlszeile:\nFilterdatei nicht gefunden.\n\nDas Programm wird jetzt beendet.\n",
-         "Fout in de opdrachtregel:\nFilterbestand niet gevonden.\n\nHet programma wordt nu beëindigd.\n"},
-        {"-t t -o - -d " + Quote(gone) + " -g", 0,
-         "kartolin: Warnung: Verzeichnis \"" + gone + "\" nicht gefunden; aufgelistet wird \"" + fs::current_path().string() +
-             "\"\n",
-         "kartolin: waarschuwing: map \"" + gone + "\" niet gevonden; \"" + fs::current_path().string() +
-             "\" wordt weergegeven\n"},
+         "kartolin: Filterdatei \"" + tree.Path("absent.ktf") +
+             "\" nicht gefunden.\nMit 'kartolin --help' erhalten Sie weitere Informationen.\n",
+         "kartolin: Filterbestand \"" + tree.Path("absent.ktf") + "\" niet gevonden.\nTyp 'kartolin --help' voor meer informatie.\n"},
+        {"-t t -o - -d " + Quote(gone) + " -g", 1,
+         "kartolin: Verzeichnis " + gone + " kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden\n",
+         "kartolin: kan map " + gone + " niet openen: Bestand of map bestaat niet\n"},
     };
     fs::create_directories(fs::path(StorePath()).parent_path());
     for (const std::string language : {"deutsch.ini", "nederlands.ini"}) {
@@ -274,12 +273,19 @@ TEST_F(EndToEnd, ErrorsAndWarningsInTheStoredLanguage) {
     EXPECT_FALSE(fs::exists(tree.Path("missing")));
 }
 
-TEST_F(EndToEnd, FindWindowStyleEndsAsCancelled) {
-    const std::string filter = WriteFilterFile("find.ktf", "Format=5\r\n");
-    const std::string out = tree.Path("find.txt");
-    const ProgramResult r = RunProgram("-f " + Quote(filter) + " -t t -o " + Quote(out) + " -g");
-    EXPECT_EQ(r.status, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, EnglishMessages()[Msg::NoFindWindowOpen])) << r.err;
+// Styles 5 and 6 come from the window and from a list file given as the path, never from
+// a filter file: there they are read as the default style, a listing of the filter's Path
+// with its subdirectories (and not a list-file run of a Path that may be /dev/zero).
+TEST_F(EndToEnd, FindWindowAndListFileStylesOfAFilterFileAreTheDefault) {
+    for (const char* format : {"5", "6"}) {
+        const std::string filter =
+            WriteFilterFile("style.ktf", std::string("Format=") + format + "\r\nPath=" + tree.Path("data") + "\r\n");
+        const ProgramResult r = RunProgram("-f " + Quote(filter) + " -t t -o - -g");
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        EXPECT_EQ(r.err, "") << format;
+        EXPECT_TRUE(Contains(r.out, "notes.txt")) << format << ": " << r.out;
+        EXPECT_TRUE(Contains(r.out, "deep.txt")) << format << ": " << r.out;
+    }
 }
 
 TEST_F(EndToEnd, HelpAndVersion) {

@@ -128,10 +128,12 @@ TEST(ProcessCommandLine, FilterFileLoadedFirstAndOverriddenByTheOthers) {
 
 TEST(ProcessCommandLine, FilterFileErrors) {
     Fixture f;
-    EXPECT_EQ(f.Process({"-f", f.tree.Path("none.ktf")}), "Filter file not found.");
-    EXPECT_EQ(f.Process({"-f", f.tree.Path("start")}), "Filter file not found.");
-    EXPECT_EQ(f.Process({"-f", ""}), "Filter file not found.");
+    EXPECT_EQ(f.Process({"-f", f.tree.Path("none.ktf")}), "Filter file \"" + f.tree.Path("none.ktf") + "\" not found.");
+    EXPECT_EQ(f.Process({"-f", f.tree.Path("start")}), "Filter file \"" + f.tree.Path("start") + "\" not found.");
+    EXPECT_EQ(f.Process({"-f", ""}), "Filter file \"\" not found.");
     EXPECT_EQ(f.Process({"-o", ""}), "The output file name (-o) is empty.");
+    EXPECT_EQ(f.Process({"-o", f.tree.Path("start")}), "The output \"" + f.tree.Path("start") + "\" is a directory.");
+    EXPECT_EQ(f.Process({"-o", "new/"}), "The output \"new/\" is a directory.");
 }
 
 }  // namespace

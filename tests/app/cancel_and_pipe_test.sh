@@ -27,11 +27,14 @@ for d in $(seq 1 200); do
 done
 
 # --- Ctrl-C -----------------------------------------------------------------------------
+# The listing is written to a hidden file beside its name; a cancel renames what it holds
+# into place.
 OUT="$WORK/cancelled.txt"
 "$KARTOLIN" -t t -o "$OUT" -g "$TREE" 2>"$WORK/cancel.err" &
 pid=$!
 for _ in $(seq 1 2000); do
-    [ -s "$OUT" ] && break
+    written=$(compgen -G "$WORK/.cancelled.txt.kartolin-*" | head -n 1)
+    [ -n "$written" ] && [ -s "$written" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.005
 done

@@ -100,7 +100,8 @@ done
 
 # --- a file deleted while it is written -------------------------------------------------
 # A tree large enough that the run is still going when the file appears; the program is
-# stopped, the file deleted, the program continued.
+# stopped, the file deleted, the program continued. The listing is written to a hidden
+# file beside its name and renamed at the end: that file is the one deleted.
 BIG="$WORK/big"
 for d in $(seq 1 100); do
     mkdir -p "$BIG/folder$d"
@@ -114,10 +115,11 @@ for t in t x h; do
     pid=$!
     deleted=no
     for _ in $(seq 1 20000); do
-        if [ -e "$out" ]; then
+        written=$(compgen -G "$WORK/shared/.deleted.$t.kartolin-*" | head -n 1)
+        if [ -n "$written" ]; then
             # setpriv execs the program, so $pid is the program itself.
             if kill -STOP "$pid" 2>/dev/null; then
-                rm -f "$out"
+                rm -f "$written"
                 deleted=yes
                 kill -CONT "$pid"
             fi
@@ -133,6 +135,7 @@ for t in t x h; do
         continue
     fi
     expect_failure "-t $t deleted while written" "$out" "$status" "$WORK/out" "$WORK/err"
+    [ ! -e "$out" ] || fail "-t $t deleted while written: a listing was put in place"
 done
 
 if [ "$failures" -ne 0 ]; then

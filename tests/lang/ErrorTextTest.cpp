@@ -30,14 +30,15 @@ const std::vector<Failure> kEveryFailure = {
     Failure::Replace,       Failure::OpenDirectory,  Failure::ReadDirectory, Failure::MakeDirectory,
     Failure::Remove,        Failure::Find,           Failure::Use,        Failure::Protect,
     Failure::NotPrivate,    Failure::TooLarge,       Failure::DeletedWhileWritten, Failure::Start,
-    Failure::NoViewer,
+    Failure::NoViewer,      Failure::NotFileOrPipe,
 };
 
 TEST(ErrorText, EnglishFileSaysWhatTheLayersBelowSay) {
     const lang::MessageTable& english = testsupport::EnglishMessages();
     for (const Failure failure : kEveryFailure) {
         const bool hasReason = failure != Failure::NotPrivate && failure != Failure::TooLarge &&
-                               failure != Failure::DeletedWhileWritten && failure != Failure::NoViewer;
+                               failure != Failure::DeletedWhileWritten && failure != Failure::NoViewer &&
+                               failure != Failure::NotFileOrPipe;
         // A cause in the system's words (as Windows gives them).
         const Error described = FailureError(failure, "C:\\a b", hasReason ? "Access is denied" : "", EACCES, false);
         EXPECT_EQ(lang::ErrorText(described, english), described.message) << static_cast<int>(failure);

@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, ACommandLineErrorIsShownAndEndsTheProgramWithoutSaving) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(Str(dialogs.messages[0].text), window->messages()[Msg::CommandLineErrorTitle] +
-                                                 "\nFilter file not found.\n\n" +
+                                                 "\nFilter file \"" + tree.Path("absent.ktf") + "\" not found.\n\n" +
                                                  window->messages()[Msg::ProgramWillEnd]);
     window.reset();
     EXPECT_FALSE(fs::exists(StorePath()));
