@@ -25,6 +25,7 @@ using lang::Msg;
 namespace {
 
 constexpr std::string_view kStandardOutputName = "-";
+constexpr std::string_view kStandardInputName = "-";
 
 int32_t OutputKindOf(char letter) {
     switch (letter) {
@@ -47,7 +48,8 @@ bool IsPrinted(int32_t kind) { return kind == settings::kOutputPrinter || kind =
 // writes anything (a cron job with a typo must not get another directory's listing).
 void ApplyDirectory(const std::string& argument, bool unattended, Session& session) {
     const platform::PathKind kind = platform::KindOf(argument);
-    if (kind == platform::PathKind::File || kind == platform::PathKind::Other) {
+    // "-" is a list file on standard input.
+    if (argument == kStandardInputName || kind == platform::PathKind::File || kind == platform::PathKind::Other) {
         session.settings.Format = settings::kListFile;
         session.settings.Path = argument;
         return;

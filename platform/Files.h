@@ -1,6 +1,7 @@
 // Whole-file reads, atomic replacement, and output files.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,30 @@ private:
 // The descriptor that an output name stands for: /dev/stdout 1, /dev/stderr 2, and
 // /dev/fd/N and /proc/self/fd/N N; nothing for any other name (and on Windows).
 std::optional<int> NamedDescriptor(std::string_view path);
+
+// A file read from start to end as it comes: a regular file, a pipe or FIFO, or standard
+// input ("-"). Devices, directories and sockets are refused (Failure::NotFileOrPipe): a
+// list file of /dev/zero would never end.
+class InputStream {
+public:
+    static kartolin::Result<InputStream> Open(const std::string& path);
+
+    InputStream(InputStream&&) noexcept;
+    InputStream& operator=(InputStream&&) noexcept;
+    ~InputStream();
+
+    // Up to `size` bytes; 0 at the end, or when `cancel` is set while it waits for a pipe
+    // (it looks at `cancel` at least every 100 ms).
+    kartolin::Result<std::size_t> Read(char* buffer, std::size_t size, const std::atomic<bool>& cancel);
+    const std::string& path() const { return path_; }
+
+private:
+    InputStream(int fd, std::string path, bool owned, bool waits);
+    int fd_ = -1;
+    std::string path_;
+    bool owned_ = true;
+    bool waits_ = false;  // a pipe or terminal: wait in steps for data
+};
 
 // Creates the directory `path` and its parents with the given mode where missing.
 kartolin::Status MakeDirectories(const std::string& path, unsigned mode = 0755);

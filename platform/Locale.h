@@ -2,6 +2,7 @@
 // locale (LC_NUMERIC, LC_TIME, LC_COLLATE as set by setlocale(LC_ALL, "")).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ std::string ToUpper(std::string_view text);
 // text. POSIX: the locale's set is UTF-8, so the text is returned unchanged. Windows: the
 // ANSI code page, a character it lacks written as "?".
 std::string ToSystemCodePage(std::string_view utf8);
+
+// Bytes in the ANSI code page as UTF-8: Windows only (GetACP); elsewhere there is no such
+// code page and the result is empty.
+std::optional<std::string> FromAnsiCodePage(std::string_view bytes);
 
 }  // namespace kartolin::platform

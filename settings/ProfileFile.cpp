@@ -4,6 +4,7 @@
 
 #include "platform/Directory.h"
 #include "platform/Files.h"
+#include "text/Encoding.h"
 
 namespace kartolin::settings {
 
@@ -63,9 +64,10 @@ ProfileFile ProfileFile::Load(const std::string& path) {
 
 kartolin::Result<ProfileFile> ProfileFile::LoadChecked(const std::string& path) {
     if (platform::KindOf(path) == platform::PathKind::Missing) return ProfileFile();
-    auto text = platform::ReadWholeFile(path);
-    if (!text) return text.error();
-    return Parse(*text);
+    auto bytes = platform::ReadWholeFile(path);
+    if (!bytes) return bytes.error();
+    // Files written on Windows may be UTF-16 or in the ANSI code page; kept as UTF-8.
+    return Parse(text::FileTextToUtf8(*bytes));
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text) {

@@ -75,8 +75,23 @@ std::string DisplayCase(std::string_view name) {
            platform::ToLower(whole.substr(firstEnd, restEnd - firstEnd));
 }
 
-std::string OnDiskName(const std::string& path) {
-    if (platform::kWindowsPaths) return WindowsOnDiskName(path);
+const std::vector<FolderNames::Name>* FolderNames::Of(const std::string& folder) {
+    if (auto known = folders_.find(folder); known != folders_.end()) return known->second ? &*known->second : nullptr;
+    // A bound on what is kept: a list that names many folders reads some of them again.
+    if (folders_.size() >= 4096) folders_.clear();
+    std::optional<std::vector<Name>>& names = folders_[folder];
+    auto reader = platform::DirectoryReader::Open(folder);
+    if (!reader.ok()) return nullptr;
+    names.emplace();
+    platform::DirEntry entry;
+    while (reader->Next(entry)) names->push_back({entry.name, FoldCase(entry.name)});
+    return &*names;
+}
+
+namespace {
+
+// OnDiskName with the folder's entries from `folders`, or read now when there is none.
+std::string FindOnDisk(const std::string& path, FolderNames* folders) {
     const std::size_t slash = path.rfind(platform::kSeparator);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.find('\0') != std::string::npos) return {};
@@ -85,15 +100,15 @@ std::string OnDiskName(const std::string& path) {
     const std::string directory = slash == std::string::npos ? std::string(".")
                                   : slash == 0                 ? std::string(1, platform::kSeparator)
                                                                : path.substr(0, slash);
-    auto reader = platform::DirectoryReader::Open(directory);
-    if (!reader.ok()) return {};
+    FolderNames once;
+    const std::vector<FolderNames::Name>* entries = (folders ? *folders : once).Of(directory);
+    if (!entries) return {};
     const std::string folded = FoldCase(name);
     const bool wildcards = HasWildcards(name);
     std::optional<std::string> sameButCase;
     std::optional<std::string> wildcardMatch;
-    platform::DirEntry entry;
-    while (reader->Next(entry)) {
-        if (FoldCase(entry.name) == folded) {
+    for (const FolderNames::Name& entry : *entries) {
+        if (entry.folded == folded) {
             KeepFirst(sameButCase, entry.name);
         } else if (wildcards && FitsWildcard(entry.name, name, true)) {
             KeepFirst(wildcardMatch, entry.name);
@@ -104,8 +119,33 @@ std::string OnDiskName(const std::string& path) {
     return {};
 }
 
+std::string Canonical(std::string_view path, FolderNames* folders);
+
+}  // namespace
+
+std::string OnDiskName(const std::string& path) {
+    if (platform::kWindowsPaths) return WindowsOnDiskName(path);
+    return FindOnDisk(path, nullptr);
+}
+
+std::string OnDiskName(const std::string& path, FolderNames& folders) {
+    if (platform::kWindowsPaths) return WindowsOnDiskName(path);
+    return FindOnDisk(path, &folders);
+}
+
 std::string CanonicalPath(std::string_view path) {
     if (platform::kWindowsPaths) return WindowsCanonicalPath(path);
+    return Canonical(path, nullptr);
+}
+
+std::string CanonicalPath(std::string_view path, FolderNames& folders) {
+    if (platform::kWindowsPaths) return WindowsCanonicalPath(path);
+    return Canonical(path, &folders);
+}
+
+namespace {
+
+std::string Canonical(std::string_view path, FolderNames* folders) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return {};
     std::string full;
     if (path.front() != platform::kSeparator) {
@@ -135,12 +175,14 @@ std::string CanonicalPath(std::string_view path) {
     for (const std::string_view component : components) {
         std::string candidate = text::AddBackslash(result);
         candidate.append(component);
-        const std::string onDisk = OnDiskName(candidate);
+        const std::string onDisk = FindOnDisk(candidate, folders);
         if (onDisk.empty()) return {};
         result = text::AddBackslash(result) + onDisk;
     }
     return result;
 }
+
+}  // namespace
 
 std::string ShortenPath(std::string_view path, double width, const TextMeasure& measure) {
     if (measure.Width(path) < width) return std::string(path);

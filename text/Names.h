@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,24 @@ std::string DisplayCase(std::string_view name);
 // byte order is taken, whatever order the directory delivers.
 std::string OnDiskName(const std::string& path);
 
+// The entries of folders already read, for many lookups in few folders (a list file of
+// thousands of lines): each folder is read once, its names with their case folded.
+class FolderNames {
+public:
+    struct Name {
+        std::string name;
+        std::string folded;
+    };
+    // The entries of `folder`; nullptr when it cannot be read.
+    const std::vector<Name>* Of(const std::string& folder);
+
+private:
+    std::unordered_map<std::string, std::optional<std::vector<Name>>> folders_;
+};
+
+// OnDiskName and CanonicalPath with the folders' entries taken from `folders`.
+std::string OnDiskName(const std::string& path, FolderNames& folders);
+
 // An absolute, normalised path with the on-disk spelling of every component; empty when
 // the path cannot be resolved. A relative path is taken against the working directory;
 // empty components ("//") and "." are skipped and ".." removes the component before it,
@@ -34,6 +55,7 @@ std::string OnDiskName(const std::string& path);
 // for the root "/" itself; a trailing "/" of the input is ignored, so an existing file
 // passes too. An empty text, or one holding a NUL, gives the empty text.
 std::string CanonicalPath(std::string_view path);
+std::string CanonicalPath(std::string_view path, FolderNames& folders);
 // On Windows (platform::kWindowsPaths) OnDiskName and CanonicalPath follow the Windows
 // rules instead: drive letters and UNC names, names in DisplayCase (scan/WindowsNames.h).
 

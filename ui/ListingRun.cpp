@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "findimport/FindWindowSource.h"
+#include "lang/ErrorText.h"
 #include "run/Dispatcher.h"
 #include "listing/OutputSink.h"
 #include "platform/Files.h"
@@ -145,8 +146,11 @@ run::RunResult ListingRun::Work() {
     const bool printed = run.OutputKind == settings::kOutputPrinter || run.OutputKind == settings::kOutputPdf;
     std::unique_ptr<listing::FileSink> sink;
     if (!printed) {
-        kartolin::Result<platform::OutputFile> file =
-            platform::OutputFile::Create(run.OutputFileName, request_.privateFile);
+        // A listing file replaces the old one only when it is complete; the screen's
+        // temporary file in the private folder is created in place.
+        kartolin::Result<platform::OutputFile> file = request_.privateFile
+                                                          ? platform::OutputFile::Create(run.OutputFileName, true)
+                                                          : platform::OutputFile::Replace(run.OutputFileName);
         if (!file) return {run::RunOutcome::Failed, file.error()};
         sink = std::make_unique<listing::FileSink>(std::move(file).value());
         ctx.sink = sink.get();
@@ -156,8 +160,9 @@ run::RunResult ListingRun::Work() {
 
     run::Dispatcher dispatcher(ctx, std::move(writer));
     run::RunResult result = run::RunListing(ctx, dispatcher);
-    // The writer closes the file at the end; a close still outstanding happens here and
-    // its error counts.
+    // A failed run leaves the old file. The writer closes the file at the end; a close
+    // still outstanding happens here and its error counts.
+    if (result.outcome == run::RunOutcome::Failed && sink) sink->Discard();
     const kartolin::Status closed = sink ? sink->Close() : kartolin::Status{};
     if (result.outcome == run::RunOutcome::Completed && !closed) {
         result = {run::RunOutcome::Failed, closed};
@@ -178,7 +183,7 @@ void ListingRun::Finish(const run::RunResult& result) {
     QString error;
     if (result.outcome == run::RunOutcome::Failed) {
         error = result.status.ok() ? ui::ToQt(request_.messages[lang::Msg::ListingNotWritten])
-                                   : ui::ToQt(result.status.error().message);
+                                   : ui::ToQt(lang::ErrorText(result.status.error(), request_.messages));
     }
     emit finished(static_cast<int>(result.outcome), error);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 
+#include "lang/ErrorText.h"
 #include "output/Fields.h"
 #include "platform/Paths.h"
 #include "printer/qt/PrinterOutput.h"
@@ -264,7 +265,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     settings_.OutputTo = GetOutputTo();
     if (const kartolin::Status saved = storage_->SaveAllSettings(); !saved) {
-        dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
     }
     event->accept();
 }

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "lang/ErrorText.h"
 #include "ui/ListingRun.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
@@ -76,7 +77,7 @@ void MainWindow::loadFilters() {
     const kartolin::Status loaded = storage_->LoadAllSettings();  // rebuilds the labels and the target
     run_.FilterFileMode = false;
     UpdateListFileButtons();
-    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(loaded.error().message));
+    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(loaded.error(), messages_)));
 }
 
 void MainWindow::saveFilters() {
@@ -88,7 +89,7 @@ void MainWindow::saveFilters() {
     settings_.OutputTo = GetOutputTo();
     const kartolin::Status saved = storage_->SaveAllSettings();
     run_.FilterFileMode = false;
-    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
 }
 
 void MainWindow::showHelp() { ShowHelp(helpFile_); }
@@ -114,7 +115,7 @@ void MainWindow::startListing() {
         default: {
             const kartolin::Result<std::string> folder = platform::PrivateTempDirectory();
             if (!folder) {
-                dialogs_->Tell(this, QMessageBox::Warning, ToQt(folder.error().message));
+                dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(folder.error(), messages_)));
                 return;
             }
             run_.OutputFileName = text::AddBackslash(*folder) + std::string(kScreenFileName);

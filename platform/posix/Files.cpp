@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,6 +218,61 @@ kartolin::Status OutputFile::Close() {
     }
     if (!status || failed_) unlink(temporary.c_str());
     return status;
+}
+
+InputStream::InputStream(int fd, std::string path, bool owned, bool waits)
+    : fd_(fd), path_(std::move(path)), owned_(owned), waits_(waits) {}
+
+InputStream::InputStream(InputStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), owned_(other.owned_), waits_(other.waits_) {}
+
+InputStream& InputStream::operator=(InputStream&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0 && owned_) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        owned_ = other.owned_;
+        waits_ = other.waits_;
+    }
+    return *this;
+}
+
+InputStream::~InputStream() {
+    if (fd_ >= 0 && owned_) ::close(fd_);
+}
+
+kartolin::Result<InputStream> InputStream::Open(const std::string& path) {
+    if (path == "-") return InputStream(STDIN_FILENO, "-", false, true);
+    // Without waiting for a writer: a FIFO is waited for in Read(), where Cancel is seen.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return ErrnoError(Failure::Open, path, errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return ErrnoError(Failure::Read, path, code);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        ::close(fd);
+        return FailureError(Failure::NotFileOrPipe, path, "", S_ISDIR(st.st_mode) ? EISDIR : EINVAL, false);
+    }
+    return InputStream(fd, path, true, S_ISFIFO(st.st_mode));
+}
+
+kartolin::Result<std::size_t> InputStream::Read(char* buffer, std::size_t size, const std::atomic<bool>& cancel) {
+    for (;;) {
+        if (cancel.load(std::memory_order_relaxed)) return std::size_t{0};
+        if (waits_) {
+            struct pollfd wait = {fd_, POLLIN, 0};
+            const int ready = poll(&wait, 1, 100);
+            if (ready < 0 && errno != EINTR) return ErrnoError(Failure::Read, path_, errno);
+            if (ready <= 0) continue;
+        }
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return ErrnoError(Failure::Read, path_, errno);
+    }
 }
 
 kartolin::Status MakeDirectories(const std::string& path, unsigned mode) {

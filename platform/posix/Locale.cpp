@@ -145,4 +145,6 @@ std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) {
 
 std::string ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
 
+std::optional<std::string> FromAnsiCodePage(std::string_view) { return std::nullopt; }
+
 }  // namespace kartolin::platform

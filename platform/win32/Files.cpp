@@ -5,6 +5,7 @@
 
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -191,6 +192,61 @@ kartolin::Status OutputFile::Close() {
         status = SystemError(Failure::Replace, path_, GetLastError());
     if (!status || failed_) DeleteFileW(temporary.c_str());
     return status;
+}
+
+InputStream::InputStream(int fd, std::string path, bool owned, bool waits)
+    : fd_(fd), path_(std::move(path)), owned_(owned), waits_(waits) {}
+
+InputStream::InputStream(InputStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), owned_(other.owned_), waits_(other.waits_) {}
+
+InputStream& InputStream::operator=(InputStream&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0 && owned_) _close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        owned_ = other.owned_;
+        waits_ = other.waits_;
+    }
+    return *this;
+}
+
+InputStream::~InputStream() {
+    if (fd_ >= 0 && owned_) _close(fd_);
+}
+
+kartolin::Result<InputStream> InputStream::Open(const std::string& path) {
+    if (path == "-") {
+        _setmode(0, _O_BINARY);
+        return InputStream(0, "-", false, true);
+    }
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return SystemError(Failure::Open, path, GetLastError());
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        CloseHandle(handle);
+        return FailureError(Failure::NotFileOrPipe, path, "", EINVAL, false);
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_RDONLY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return FailureError(Failure::Open, path, "no file descriptor left", EMFILE, false);
+    }
+    return InputStream(fd, path, true, type == FILE_TYPE_PIPE);
+}
+
+// A pipe's read waits until data comes; Cancel is seen between reads.
+kartolin::Result<std::size_t> InputStream::Read(char* buffer, std::size_t size, const std::atomic<bool>& cancel) {
+    if (cancel.load(std::memory_order_relaxed)) return std::size_t{0};
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 20));
+    if (!ReadFile(HandleOf(fd_), buffer, chunk, &n, nullptr)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return std::size_t{0};
+        return SystemError(Failure::Read, path_, code);
+    }
+    return static_cast<std::size_t>(n);
 }
 
 kartolin::Status MakeDirectories(const std::string& path, unsigned) {

@@ -141,4 +141,12 @@ std::string ToSystemCodePage(std::string_view utf8) {
     return out;
 }
 
-}  // namespace kartolin::platform
+std::optional<std::string> FromAnsiCodePage(std::string_view bytes) {
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8 || bytes.empty()) return std::nullopt;
+    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+    return Narrow(wide);
+}
