@@ -41,6 +41,10 @@ void WriteStandardError(std::string_view text) {
 
 }  // namespace
 
+void SilenceQtMessages() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
 ui::ApplyCommandLine WindowCommandLine(const CommandLine& line) {
     return [line](const ui::StartSettings& start) {
         Session session{start.settings, start.run, start.storage, start.messages, start.locale, WriteStandardError};

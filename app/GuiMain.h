@@ -15,4 +15,8 @@ ui::ApplyCommandLine WindowCommandLine(const CommandLine& line);
 
 int RunGui(int argc, char** argv, const app::CommandLine& line);
 
+// For an unattended run: Qt's own warnings ("QStandardPaths: XDG_RUNTIME_DIR not set", a
+// font it lacks) are not the program's to say and stay off standard error.
+void SilenceQtMessages();
+
 }  // namespace kartolin::app

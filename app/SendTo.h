@@ -1,8 +1,9 @@
 // The Send To entry: the desktop entry kartolin-sendto.desktop that makes file managers
 // offer the program for folders. Every start creates the current user's entry in
-// $XDG_DATA_HOME/applications; --delete-sendto removes it from the current user's
-// applications folder and from the default applications folder of every home directory
-// beside the user's own.
+// $XDG_DATA_HOME/applications when the home directory exists and belongs to the running
+// user (never a home of its own making); --delete-sendto removes it from the current
+// user's applications folder and from ~/.local/share/applications of every home in the
+// password database (all of them when run as root).
 #pragma once
 
 #include <string>

@@ -233,7 +233,7 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     // written. The writer closes the sink at the end; a close that has not happened yet
     // happens here, and its error counts.
     if (result.outcome == run::RunOutcome::Failed && sink) sink->Discard();
-    kartolin::Status closed = sink ? sink->Close() : kartolin::Status{};
+    kartolin::Status closed = sink ? sink->Commit() : kartolin::Status{};
 
     switch (result.outcome) {
         case run::RunOutcome::Cancelled:

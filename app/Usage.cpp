@@ -61,7 +61,7 @@ std::string HelpText() {
            "  0    the listing was written\n"
            "  1    the listing could not be written\n"
            "  2    error in the command line\n"
-           "  130  cancelled (Ctrl-C)\n"
+           "  130  cancelled (Ctrl-C); 128 + N after signal N (143 SIGTERM, 129 SIGHUP)\n"
            "  141  standard output was closed before the listing was written\n";
 }
 

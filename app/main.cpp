@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
 
+#ifdef KARTOLIN_HAVE_QT
+    app::SilenceQtMessages();
+#endif
     platform::InstallInterruptHandler(&run.CancelRequested);
     app::UnattendedOptions options;
 #if defined(KARTOLIN_HAVE_QT)

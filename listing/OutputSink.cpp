@@ -36,8 +36,15 @@ void FileSink::Flush() {
     buffer_.clear();
 }
 
+kartolin::Status FileSink::Commit() {
+    const kartolin::Status closed = Close();
+    kartolin::Status committed = file_.Commit();
+    if (!closed.ok()) return closed;
+    if (!committed.ok()) status_ = committed;
+    return committed;
+}
+
 void FileSink::Discard() {
-    if (closed_) return;
     closed_ = true;
     buffer_.clear();
     file_.Discard();

@@ -42,8 +42,11 @@ public:
     ~FileSink() override;
     void Write(std::string_view bytes) override;
     kartolin::Status Close() override;
-    // Drops what is not written yet and the file: an output that replaces a file at its
-    // close (platform::OutputFile::Replace) leaves the old one as it was.
+    // Close(), then the file of platform::OutputFile::Replace put in place (the run is
+    // done or cancelled); the result is the first error of the whole output.
+    kartolin::Status Commit();
+    // Drops what is not written yet and the file: the file of OutputFile::Replace is
+    // removed and the old one stays as it was (the run failed).
     void Discard();
     kartolin::Status status() const override { return status_; }
     void UseSystemCodePage() override { systemCodePage_ = true; }

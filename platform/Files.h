@@ -27,10 +27,11 @@ class OutputFile {
 public:
     // Creates or truncates `path`. With noFollow, a symlink at `path` is refused.
     static kartolin::Result<OutputFile> Create(const std::string& path, bool noFollow = false);
-    // A listing's output that replaces `path` only when it is complete. A regular file (or
-    // none yet) is written to a temporary file beside it, which Close() renames into place
-    // with the old file's mode (a new one gets what the umask gives); a symlink is written
-    // through to its target. Discard() or a failed write leaves the old file untouched.
+    // A listing's output that replaces `path` only when its run says so. A regular file (or
+    // none yet) is written to a temporary file beside it, which Commit() renames into
+    // place with the old file's mode (a new one gets what the umask gives); a symlink is
+    // written through to its target. Discard(), a failed write or no Commit() leaves the
+    // old file untouched.
     // A device, pipe or socket is written directly, and a name of an open descriptor
     // (NamedDescriptor) writes to that descriptor.
     static kartolin::Result<OutputFile> Replace(const std::string& path);
@@ -42,8 +43,10 @@ public:
     ~OutputFile();
 
     kartolin::Status Write(std::string_view bytes);
-    // Closes; a file of Replace() is then renamed into place, unless a write failed.
+    // Flushes and closes; the written file of Replace() waits for Commit().
     kartolin::Status Close();
+    // Closes, and puts the file of Replace() in place, unless a write failed.
+    kartolin::Status Commit();
     // Closes without keeping anything: a file of Replace() is removed, the old one stays.
     void Discard();
     const std::string& path() const { return path_; }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -41,5 +42,12 @@ std::string SettingsStorePath(std::string_view application);
 std::string DataHome();
 
 std::string HomeDirectory();
+
+// True when `path` is an existing directory that belongs to the running (effective) user.
+// Windows: an existing directory.
+bool IsOwnDirectory(const std::string& path);
+
+// The home directories of the password database, each once (Windows: none).
+std::vector<std::string> UserHomeDirectories();
 
 }  // namespace kartolin::platform

@@ -163,7 +163,7 @@ run::RunResult ListingRun::Work() {
     // A failed run leaves the old file. The writer closes the file at the end; a close
     // still outstanding happens here and its error counts.
     if (result.outcome == run::RunOutcome::Failed && sink) sink->Discard();
-    const kartolin::Status closed = sink ? sink->Close() : kartolin::Status{};
+    const kartolin::Status closed = sink ? sink->Commit() : kartolin::Status{};
     if (result.outcome == run::RunOutcome::Completed && !closed) {
         result = {run::RunOutcome::Failed, closed};
     }

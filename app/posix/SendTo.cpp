@@ -15,6 +15,13 @@ constexpr std::string_view kDefaultApplications = ".local/share/applications/";
 void DeleteSendToEntries() {
     const std::string entry(kSendToEntryName);
     (void)platform::RemoveFile(text::AddBackslash(platform::DataHome()) + "applications/" + entry);
+    const auto removeIn = [&](const std::string& home) {
+        (void)platform::RemoveFile(text::AddBackslash(home) + std::string(kDefaultApplications) + entry);
+    };
+    // Every user's entry where it lies by default: the homes of the password database and
+    // the folders beside the user's own home. Run as root this reaches them all, as
+    // another user only the entries that user may remove.
+    for (const std::string& home : platform::UserHomeDirectories()) removeIn(home);
 
     std::string home = platform::HomeDirectory();
     while (home.size() > 1 && home.back() == '/') home.pop_back();
@@ -24,10 +31,7 @@ void DeleteSendToEntries() {
     kartolin::Result<platform::DirectoryReader> reader = platform::DirectoryReader::Open(profiles);
     if (!reader) return;
     platform::DirEntry item;
-    while (reader->Next(item)) {
-        (void)platform::RemoveFile(text::AddBackslash(profiles) + item.name + "/" +
-                                   std::string(kDefaultApplications) + entry);
-    }
+    while (reader->Next(item)) removeIn(text::AddBackslash(profiles) + item.name);
 }
 
 }  // namespace kartolin::app
@@ -79,7 +83,16 @@ kartolin::Status CreateSendToEntry() {
     for (unsigned char c : program) {
         if (c < 0x20 || c == 0x7F) return kartolin::Error{"the program's path holds a control character"};
     }
+    // Only into a home of this user: no home is created (HOME=/nonexistent of a system
+    // account), and root with a user's HOME (sudo -E) leaves nothing the user cannot write.
     const std::string folder = text::AddBackslash(platform::DataHome()) + "applications";
+    std::string existing = folder;  // the folder, or the nearest one above it that exists
+    while (platform::KindOf(existing) == platform::PathKind::Missing && existing.size() > 1) {
+        existing = text::ParentPath(existing);
+    }
+    if (!platform::IsOwnDirectory(platform::HomeDirectory()) || !platform::IsOwnDirectory(existing)) {
+        return kartolin::Error{"the home directory is not the running user's own"};
+    }
     if (kartolin::Status made = platform::MakeDirectories(folder, 0700); !made) return made;
     return platform::WriteFileAtomically(text::AddBackslash(folder) + std::string(kSendToEntryName),
                                          SendToEntryText(program));

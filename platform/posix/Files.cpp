@@ -211,12 +211,19 @@ kartolin::Status OutputFile::Close() {
     if (!temporary_.empty() && !failed_ && fsync(fd) != 0) status = ErrnoError(Failure::Write, path_, errno);
     if (::close(fd) != 0 && status) status = ErrnoError(Failure::Write, path_, errno);
     if (status && deleted) status = FailureError(Failure::DeletedWhileWritten, path_, "", ENOENT, false);
+    if (!status) failed_ = true;
+    return status;
+}
+
+kartolin::Status OutputFile::Commit() {
+    kartolin::Status status = Close();
     if (temporary_.empty()) return status;
     const std::string temporary = std::exchange(temporary_, {});
-    if (status && !failed_ && rename(temporary.c_str(), target_.c_str()) != 0) {
+    if (!failed_ && rename(temporary.c_str(), target_.c_str()) != 0) {
         status = ErrnoError(Failure::Replace, path_, errno);
+        failed_ = true;
     }
-    if (!status || failed_) unlink(temporary.c_str());
+    if (failed_) unlink(temporary.c_str());
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,23 @@ std::string SettingsStorePath(std::string_view application) {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/') config = HomeDirectory() + "/.config";
     return config + "/kartolin/" + std::string(application) + ".ini";
+}
+
+bool IsOwnDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+std::vector<std::string> UserHomeDirectories() {
+    std::vector<std::string> homes;
+    setpwent();
+    while (const struct passwd* pw = getpwent()) {
+        if (!pw->pw_dir || pw->pw_dir[0] != '/') continue;
+        std::string home = pw->pw_dir;
+        if (std::find(homes.begin(), homes.end(), home) == homes.end()) homes.push_back(std::move(home));
+    }
+    endpwent();
+    return homes;
 }
 
 std::string DataHome() {

@@ -185,12 +185,20 @@ kartolin::Status OutputFile::Close() {
     if (!temporary_.empty() && !failed_ && !FlushFileBuffers(HandleOf(fd)))
         status = SystemError(Failure::Write, path_, GetLastError());
     if (_close(fd) != 0 && status) status = FailureError(Failure::Write, path_, "close failed", EIO, false);
+    if (!status) failed_ = true;
+    return status;
+}
+
+kartolin::Status OutputFile::Commit() {
+    kartolin::Status status = Close();
     if (temporary_.empty()) return status;
     const std::wstring temporary = SystemPath(std::exchange(temporary_, {}));
-    if (status && !failed_ &&
-        !MoveFileExW(temporary.c_str(), SystemPath(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!failed_ &&
+        !MoveFileExW(temporary.c_str(), SystemPath(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         status = SystemError(Failure::Replace, path_, GetLastError());
-    if (!status || failed_) DeleteFileW(temporary.c_str());
+        failed_ = true;
+    }
+    if (failed_) DeleteFileW(temporary.c_str());
     return status;
 }
 

@@ -94,6 +94,13 @@ std::string HomeDirectory() {
     return home.empty() ? std::string("C:\\") : home;
 }
 
+bool IsOwnDirectory(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> UserHomeDirectories() { return {}; }
+
 std::string SettingsStorePath(std::string_view application) {
     return "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\" + std::string(application);
 }
