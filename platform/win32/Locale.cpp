@@ -150,3 +150,5 @@ std::optional<std::string> FromAnsiCodePage(std::string_view bytes) {
     MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
     return Narrow(wide);
 }
+
+}  // namespace kartolin::platform

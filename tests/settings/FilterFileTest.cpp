@@ -334,3 +334,74 @@ TEST_F(FilterFileTest, LocaleSeparatorsAreUsedForMarginsAndDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Café" and "Größe": one filter file in each form a file of the described program, or of
+// an editor on Windows, comes in.
+std::string Utf16(std::string_view ascii, bool bigEndian, std::u16string_view extra) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto put = [&](char16_t c) {
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    for (const char c : ascii) put(static_cast<unsigned char>(c));
+    for (const char16_t c : extra) put(c);
+    return out;
+}
+
+TEST_F(FilterFileTest, FilesInTheAnsiCodePageUtf16OrUtf8AreRead) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::string body = "[Kartolin 3.5]\r\nFormat=2\r\nHeader=Caf";
+    const std::vector<Case> cases = {
+        {"Windows-1252", body + "\xE9\r\nFilterName=Gr\xF6\xDF" "e*\r\n"},
+        {"UTF-8", body + "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body + "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"},
+        {"UTF-16 little-endian", Utf16(body, false, u"\u00E9\r\nFilterName=Gr\u00F6\u00DFe*\r\n")},
+        {"UTF-16 big-endian", Utf16(body, true, u"\u00E9\r\nFilterName=Gr\u00F6\u00DFe*\r\n")},
+    };
+    for (const Case& c : cases) {
+        tree.File("encoded.ktf", c.bytes, 0);
+        settings = Settings();
+        ASSERT_TRUE(LoadFilterFile(tree.Path("encoded.ktf"))) << c.what;
+        EXPECT_EQ(settings.Header, "Caf\xC3\xA9") << c.what;
+        EXPECT_EQ(settings.FilterName, "Gr\xC3\xB6\xC3\x9F" "e*") << c.what;
+        EXPECT_EQ(settings.Format, settings::kTreeStyle) << c.what;
+    }
+    // Saved again, the file is UTF-8.
+    ASSERT_TRUE(SaveFilterFile(tree.Path("encoded.ktf")));
+    const std::string saved = testsupport::ReadFile(tree.Path("encoded.ktf"));
+    EXPECT_NE(saved.find("FilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"), std::string::npos) << saved;
+}
+
+// Hand-edited values that would list something the user did not choose, or print off the
+// sheet, are read as their defaults or their nearest allowed value.
+TEST_F(FilterFileTest, StylesOfOtherSourcesAndNegativeMarginsAreNotTaken) {
+    struct Case {
+        const char* line;
+        int32_t format;
+        float marginLeft;
+    };
+    const Settings defaults;
+    const std::vector<Case> cases = {
+        {"Format=5", defaults.Format, defaults.MarginLeft},
+        {"Format=6", defaults.Format, defaults.MarginLeft},
+        {"Format=3", settings::kDirectoryView, defaults.MarginLeft},
+        {"MarginLeft=-30", defaults.Format, 0.0f},
+        {"MarginLeft=12.5", defaults.Format, 12.5f},
+    };
+    for (const Case& c : cases) {
+        tree.File("edited.ktf", std::string("[Kartolin 3.5]\r\n") + c.line + "\r\n", 0);
+        settings = Settings();
+        ASSERT_TRUE(LoadFilterFile(tree.Path("edited.ktf"))) << c.line;
+        EXPECT_EQ(settings.Format, c.format) << c.line;
+        EXPECT_EQ(settings.MarginLeft, c.marginLeft) << c.line;
+    }
+}
+
+}  // namespace
