@@ -157,7 +157,12 @@ protected:
     testsupport::TempTree tree;
 };
 
-TEST_F(Program, CommandLineErrorsEndTheProgramWithTheirMessage) {
+// A command-line error is the reason and the pointer to /?, exit 2; the Send To entry is
+// placed all the same, as at every start.
+TEST_F(Program, CommandLineErrorsSayTheReasonAndPlaceTheSendToEntry) {
+    const std::optional<std::string> sendTo = platform::SendToFolder();
+    ASSERT_TRUE(sendTo.has_value());
+    const std::string entry = *sendTo + "\\Kartolin.s2k";
     const struct {
         std::string line;
         std::string sentence;
@@ -165,16 +170,37 @@ TEST_F(Program, CommandLineErrorsEndTheProgramWithTheirMessage) {
         {"/F " + Quoted("Lists.ktf"), "No filter file specified."},
         {"c:/temp", "No filter file specified."},
         {"/deletesendto /g", "No filter file specified."},
-        {"/f " + Quoted("Missing.ktf") + " /o x /g", "Filter file not found."},
-        {"/f " + Quoted("Lists.ktf") + " /t z /o x /g", "Unknown output type"},
+        {"/f " + Quoted("Missing.ktf") + " /o x /g", "Filter file \"" + tree.Path("Missing.ktf") + "\" not found."},
+        {"/f " + Quoted("Lists.ktf") + " /t z /o x /g", "Unknown output type after /t (use p, t, a, h, c, x or d)."},
     };
     for (const auto& c : cases) {
+        (void)platform::RemoveFile(entry);
         const testsupport::ProgramResult r = testsupport::RunProgram(c.line);
         EXPECT_EQ(r.status, 2) << c.line;
-        EXPECT_NE(r.err.find("Error in the command line:"), std::string::npos) << c.line << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.sentence), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_EQ(r.err, "kartolin: " + c.sentence + "\nTry 'kartolin /?' for more information.\n") << c.line;
         EXPECT_EQ(r.out, "") << c.line;
+        EXPECT_EQ(platform::KindOf(entry), platform::PathKind::File) << c.line;
     }
+}
+
+TEST_F(Program, QuestionMarkPrintsTheUsage) {
+    const testsupport::ProgramResult r = testsupport::RunProgram("/?");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: kartolin [PATH]", 0), 0u) << r.out;
+    for (const char* sw : {"/f FILE", "/d DIR", "/t LETTER", "/o OUT", "/g", "/deletesendto"})
+        EXPECT_NE(r.out.find(sw), std::string::npos) << sw;
+}
+
+// A directory that cannot be opened fails the run, and no listing is left.
+TEST_F(Program, AMissingDirectoryFailsTheRun) {
+    const std::string line =
+        "/f " + Quoted("Lists.ktf") + " /d " + Quoted("No Such Folder") + " /t t /o " + Quoted("Out\\gone.txt") + " /g";
+    const testsupport::ProgramResult r = testsupport::RunProgram(line);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("kartolin: cannot open directory ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("No Such Folder"), std::string::npos) << r.err;
+    EXPECT_EQ(platform::KindOf(tree.Path("Out\\gone.txt")), platform::PathKind::Missing);
 }
 
 TEST_F(Program, AnUnattendedRunWritesTheNamedFileWithTheExtensionOfItsType) {
