@@ -29,6 +29,8 @@
 #endif
 #if defined(KARTOLIN_HAVE_QT)
 #include "printer/qt/PrinterOutput.h"
+#elif defined(KARTOLIN_HAVE_PDF)
+#include "printer/pdf/PdfOutput.h"
 #endif
 
 namespace {
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
     mdlCommandLine::UnattendedOptions options;
 #if defined(KARTOLIN_HAVE_QT)
     options.makePrinterWriter = mdlPrintPrinter::qt::MakePrinterWriter;
+#elif defined(KARTOLIN_HAVE_PDF)
+    options.makePrinterWriter = kartolin::printer::pdf::MakePdfWriter;
 #endif
     if (platform::StandardErrorIsTerminal()) options.progressColumns = platform::TerminalColumns();
     return mdlCommandLine::RunUnattended(session, options);

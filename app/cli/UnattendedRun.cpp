@@ -157,7 +157,7 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     if (IsPrinted(run.OutputKind)) {
         if (run.OutputKind == mdlVars::kOutputPdf) {
             if (run.OutputFileName.empty()) return commandLineError("A PDF listing needs an output file (-o FILE).");
-            if (toStandardOutput) return commandLineError("A PDF listing cannot go to standard output.");
+            if (toStandardOutput) platform::IgnoreBrokenPipe();
         }
         if (!options.makePrinterWriter) return failure("printing is not available in this build");
         writer = options.makePrinterWriter(ctx);

@@ -9,6 +9,9 @@
 
 #include "printer/PrinterWriter.h"
 #include "printer/qt/QtPageSurface.h"
+#if defined(KARTOLIN_HAVE_PDF)
+#include "printer/pdf/PdfOutput.h"
+#endif
 
 namespace mdlPrintPrinter::qt {
 
@@ -61,6 +64,10 @@ private:
 std::unique_ptr<mdlPrint::Writer> MakePrinterWriter(mdlScan::RunContext& ctx) {
     const int32_t kind = ctx.run.OutputKind;
     if (kind != mdlVars::kOutputPrinter && kind != mdlVars::kOutputPdf) return nullptr;
+#if defined(KARTOLIN_HAVE_PDF)
+    // PDF files are written by our own surface, which needs no application.
+    if (kind == mdlVars::kOutputPdf) return kartolin::printer::pdf::MakePdfWriter(ctx);
+#endif
     std::unique_ptr<PrintingApplication> app;
     if (QCoreApplication::instance() == nullptr) app = std::make_unique<PrintingApplication>();
     std::unique_ptr<PageSurface> surface;
