@@ -1,15 +1,22 @@
 #include "printer/FitText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "scan/Names.h"
 
 namespace mdlPrintPrinter {
 
 double WholeUnits(double value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless changed.
     return std::nearbyint(value);
+}
+
+double LimitOf(double width, double step) {
+    if (!(step > 0)) return width;
+    return std::min(width, WholeUnits(width / step) * step);
 }
 
 std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::TextMeasure& measure) {
@@ -40,7 +47,7 @@ std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::Te
     return std::string(prefix(low));
 }
 
-std::string FitText(std::string_view text, double width, const mdlScan::TextMeasure& measure) {
+std::string FitText(std::string_view text, double width, const mdlScan::TextMeasure& measure, double step) {
     if (measure.Width(text) <= width) return std::string(text);
     const std::size_t dot = text.rfind('.');
     std::string_view base = text;
@@ -49,13 +56,21 @@ std::string FitText(std::string_view text, double width, const mdlScan::TextMeas
         base = text.substr(0, dot);
         ext = text.substr(dot);
     }
+    // The extension's share is a proportion, rounded; the base's limit keeps the whole
+    // inside the width.
     if (measure.Width(ext) > width / 3) {
-        ext = ShrinkToWidth(ext, WholeUnits(width / 3 + measure.Width("...")), measure) + "...";
+        ext = ShrinkToWidth(ext, WholeUnits((width / 3 + measure.Width("...")) / step) * step, measure) + "...";
     }
-    std::string result = ShrinkToWidth(base, WholeUnits(width - measure.Width(ext + "...")), measure);
+    std::string result = ShrinkToWidth(base, LimitOf(width - measure.Width(ext + "..."), step), measure);
     result += "...";
     result += ext;
     return result;
+}
+
+std::string FitPath(std::string_view path, double width, const mdlScan::TextMeasure& measure, double step) {
+    std::string shortened = mdlScan::ShortenPath(path, LimitOf(width, step), measure);
+    if (measure.Width(shortened) <= width) return shortened;
+    return FitText(shortened, width, measure, step);
 }
 
 std::string Printable(std::string_view text) {

@@ -1,7 +1,7 @@
 // The printer writer's line operations: directory blocks with heading and summary, file
 // lines, full-path lines, directory-view lines and the find list. Every column is placed
-// from the layout; names that do not fit are shortened with "...", every other value is
-// drawn as it is, past its column if need be.
+// from the layout; names, MS-DOS names and paths that do not fit are shortened with "...",
+// other values cut at their end, so that nothing reaches the next column or the margin.
 #include <algorithm>
 #include <string>
 
@@ -36,14 +36,14 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlSca
     };
     if (ctx_.settings.Format == mdlVars::kFullPathList) {
         const std::string directory = mdlFileRoutines::AddBackslash(Printable(path));
-        const double width = WholeUnits(layout_.NameWidth);
         for (const int32_t i : order) {
             const mdlScan::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
+            BreakIfPending();
             if (!Drawing()) return;
             At(LeftX());
-            surface_->PrintLine(mdlScan::ShortenPath(directory + Printable(r->Name), width, *surface_));
+            surface_->PrintLine(FitPath(directory + Printable(r->Name), layout_.NameWidth, *surface_, Millimetre()));
         }
         return;
     }
@@ -56,6 +56,7 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlSca
 
 void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
+    BreakIfPending();
     if (!Drawing()) return;
     const mdlVars::Settings& s = ctx_.settings;
     const mdlVars::MessageTable& m = ctx_.messages;
@@ -66,11 +67,11 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     At(left);
     // Limited between the margins without adding the strips back: a little narrower than
     // the columns.
-    const double limit = WholeUnits(surface_->PrintableWidth() - s.MarginLeft - s.MarginRight);
+    const double limit = surface_->PrintableWidth() - s.MarginLeft - s.MarginRight;
     std::string heading = m[126];
     heading += ' ';
     heading += Printable(path);
-    surface_->PrintLine(mdlScan::ShortenPath(heading, limit, *surface_));
+    surface_->PrintLine(FitPath(heading, limit, *surface_, Millimetre()));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
@@ -100,40 +101,66 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
 }
 
 void PrinterWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRecord& record) {
+    BreakIfPending();
     if (!Drawing()) return;
     const mdlVars::Settings& s = ctx_.settings;
-    const float left = LeftX();
-    if (s.FShow[mdlVars::kColName]) {
+    const double left = LeftX();
+    const double step = Millimetre();
+    const double gap = surface_->TextWidth(" ");
+    const bool name = s.FShow[mdlVars::kColName];
+    const bool shortName = s.FShow[mdlVars::kColShortName];
+    const bool size = s.FShow[mdlVars::kColSize];
+    const bool date = s.FShow[mdlVars::kColDateTime];
+    const bool attributes = s.FShow[mdlVars::kColAttributes];
+
+    // Every value ends at least a space before the next column that is on begins (a size
+    // wider than its sample reaches further left), and the last one at the right margin.
+    const std::string sizeText = size ? Printable(record.SizeText) : std::string();
+    const double sizeX = layout_.SizeRight - surface_->TextWidth(sizeText);
+    const double attrEnd = layout_.AreaWidth;
+    const double dateEnd = attributes ? layout_.AttrX - gap : attrEnd;
+    const double sizeEnd = date ? layout_.DateX : dateEnd + gap;
+    const double shortNameEnd = (size ? sizeX : sizeEnd) - gap;
+    const double nameEnd = shortName ? layout_.ShortNameX - gap : shortNameEnd;
+
+    if (name) {
         At(left);
         const int32_t level = s.Format == mdlVars::kTreeStyle ? record.Level : 0;
-        surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
+        const double width = std::min<double>(layout_.NameWidth, nameEnd);
+        surface_->PrintText(FitText(Indented(level, record.Name), width, *surface_, step));
     }
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (shortName) {
         At(left + layout_.ShortNameX);
-        surface_->PrintText(Printable(record.ShortName));
+        surface_->PrintText(FitText(Printable(record.ShortName), shortNameEnd - layout_.ShortNameX, *surface_, step));
     }
-    if (s.FShow[mdlVars::kColSize]) RightAligned(left + layout_.SizeRight, Printable(record.SizeText));
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (size) {
+        At(left + sizeX);
+        surface_->PrintText(sizeText);
+    }
+    if (date) {
         At(left + layout_.DateX);
-        surface_->PrintText(Printable(record.DateText));
+        surface_->PrintText(ShrinkToWidth(Printable(record.DateText), dateEnd - layout_.DateX, *surface_));
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (attributes) {
         At(left + layout_.AttrX);
-        surface_->PrintText(Printable(record.AttrText));
+        surface_->PrintText(ShrinkToWidth(Printable(record.AttrText), attrEnd - layout_.AttrX, *surface_));
     }
     surface_->PrintLine();
     EnsureRoomForLine();
 }
 
 void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
+    BreakIfPending();
     if (!Drawing()) return;
     surface_->PrintLine();
-    At(LeftX() + SummaryIndent(ctx_.settings.Inches));
-    surface_->PrintLine(Printable(summary));
+    const float indent = SummaryIndent(ctx_.settings.Inches);
+    At(LeftX() + indent);
+    surface_->PrintLine(ShrinkToWidth(Printable(summary), layout_.AreaWidth - indent, *surface_));
     surface_->PrintLine();
 }
 
 void PrinterWriter::PrintDirectoryLine(int32_t index) {
+    BreakIfPending();
     if (!Drawing()) return;
     const auto& dirs = ctx_.lists.DirList;
     if (index < 0 || static_cast<std::size_t>(index) >= dirs.size()) return;
@@ -143,9 +170,9 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
 
     At(left);
     if (r.Level != 0) {
-        surface_->PrintText(FitText(Indented(r.Level, r.Name), layout_.NameWidth, *surface_));
+        surface_->PrintText(FitText(Indented(r.Level, r.Name), layout_.NameWidth, *surface_, Millimetre()));
     } else {  // the start directory: its whole path
-        surface_->PrintText(mdlScan::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
+        surface_->PrintText(FitPath(Printable(r.Name), layout_.NameWidth, *surface_, Millimetre()));
     }
     if (s.TShow[mdlVars::kColFiles]) {
         RightAligned(left + layout_.FilesRight, mdlScan::FormatGrouped(r.Files, ctx_.locale));
@@ -168,9 +195,11 @@ void PrinterWriter::PrintFindList() {
     const mdlVars::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
+    BreakIfPending();
+    if (!Drawing()) return;
     (void)surface_->SetFontBold(true);
     At(left);
-    surface_->PrintLine(Printable(ctx_.lists.FindTitle));
+    surface_->PrintLine(ShrinkToWidth(Printable(ctx_.lists.FindTitle), layout_.AreaWidth, *surface_));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
@@ -185,11 +214,12 @@ void PrinterWriter::PrintFindList() {
     surface_->PrintLine();
 
     for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+        BreakIfPending();
         if (!Drawing()) return;
         At(left);
-        surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_));
+        surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_, Millimetre()));
         At(left + layout_.FolderX);
-        surface_->PrintText(FitText(Printable(row.Folder), layout_.FolderWidth, *surface_));
+        surface_->PrintText(FitText(Printable(row.Folder), layout_.FolderWidth, *surface_, Millimetre()));
         RightAligned(left + layout_.SizeRight, Printable(row.SizeText));
         At(left + layout_.DateX);
         surface_->PrintLine(Printable(row.DateText));

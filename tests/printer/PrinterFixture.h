@@ -19,7 +19,10 @@
 namespace printertest {
 
 // The texts of the printed listing beyond testsupport::kWriterTexts.
-inline constexpr std::pair<int, const char*> kTexts[] = {{100, "No printer is installed."}};
+inline constexpr std::pair<int, const char*> kTexts[] = {
+    {100, "No printer is installed."},
+    {185, "The margins leave no room to print."},
+};
 
 inline constexpr double kLeftX = 15;
 inline constexpr double kHeaderY = 10;
