@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
 // The Header (header true) or Footer setting with its field codes replaced; `path`, where
 // given, stands for the listing's root in %p (the printer puts a shortened one there).
-std::string ExpandHeaderFields(const mdlScan::RunContext& ctx, bool header,
+std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header,
                                std::optional<std::string_view> path = std::nullopt);
-std::string FilterDescription(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages,
+std::string FilterDescription(const settings::Settings& settings, const lang::MessageTable& messages,
                               const platform::LocaleFormats& locale);
-std::string VolumeLabel(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages);
+std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages);
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

@@ -12,7 +12,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 struct DirEntry {
     std::string name;       // long name as the file system spells it (raw bytes)
@@ -54,4 +54,4 @@ kartolin::Result<DirEntry> StatPath(const std::string& path);
 enum class PathKind { Missing, Directory, File, Other };
 PathKind KindOf(const std::string& path);  // follows symlinks
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace kartolin::platform {
 
 struct LocaleFormats {
     std::string thousandsSeparator;  // "," where the locale has none (C, POSIX)
@@ -41,4 +41,4 @@ std::string ToUpper(std::string_view text);
 // ANSI code page, a character it lacks written as "?".
 std::string ToSystemCodePage(std::string_view utf8);
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -13,7 +13,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 class ReplacingFile {
 public:
@@ -42,4 +42,4 @@ private:
     bool owned_ = true;
 };
 
-}  // namespace platform
+}  // namespace kartolin::platform

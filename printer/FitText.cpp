@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/Utf8.h"
-#include "scan/Names.h"
+#include "text/Names.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 double WholeUnits(double value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless changed.
@@ -19,7 +19,7 @@ double LimitOf(double width, double step) {
     return std::min(width, WholeUnits(width / step) * step);
 }
 
-std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::TextMeasure& measure) {
+std::string ShrinkToWidth(std::string_view text, double limit, const text::TextMeasure& measure) {
     if (measure.Width(text) <= limit) return std::string(text);
     // Cutting one character at a time and measuring each time is quadratic in the length
     // (an indented name on level 5,000 is 15,000 characters); the widths grow with every
@@ -47,7 +47,7 @@ std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::Te
     return std::string(prefix(low));
 }
 
-std::string FitText(std::string_view text, double width, const mdlScan::TextMeasure& measure, double step) {
+std::string FitText(std::string_view text, double width, const text::TextMeasure& measure, double step) {
     if (measure.Width(text) <= width) return std::string(text);
     const std::size_t dot = text.rfind('.');
     std::string_view base = text;
@@ -67,8 +67,8 @@ std::string FitText(std::string_view text, double width, const mdlScan::TextMeas
     return result;
 }
 
-std::string FitPath(std::string_view path, double width, const mdlScan::TextMeasure& measure, double step) {
-    std::string shortened = mdlScan::ShortenPath(path, LimitOf(width, step), measure);
+std::string FitPath(std::string_view path, double width, const text::TextMeasure& measure, double step) {
+    std::string shortened = text::ShortenPath(path, LimitOf(width, step), measure);
     if (measure.Width(shortened) <= width) return shortened;
     return FitText(shortened, width, measure, step);
 }
@@ -82,4 +82,4 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "lang/Msg.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kLinesBeforeDirectory = 10;
 
 }  // namespace
 
-PrinterWriter::PrinterWriter(mdlScan::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery)
+PrinterWriter::PrinterWriter(listing::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery)
     : ctx_(ctx), surface_(std::move(surface)), diskQuery_(std::move(diskQuery)) {}
 
 PrinterWriter::~PrinterWriter() {
@@ -37,7 +38,7 @@ void PrinterWriter::BeginDocument() {
         open_ = false;
     }
     status_ = {};
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     PreparePrinter(s, *surface_, layout_);
     // Without any printer there is nothing to print on: the run ends with the message.
     if (!surface_->DeviceName().ok()) {
@@ -61,7 +62,7 @@ void PrinterWriter::BeginDocument() {
     // Margins that leave no room would give a page per line, or thousands of blank ones:
     // nothing is drawn, so no job is spooled and no file written.
     if (!MarginsLeaveRoom(s, *surface_, layout_)) {
-        Fail(kartolin::Error{ctx_.messages[185], 0});
+        Fail(kartolin::Error{ctx_.messages[lang::Msg::MarginsLeaveNoRoom], 0});
         return;
     }
 
@@ -102,7 +103,7 @@ void PrinterWriter::SetBodyFont() {
 }
 
 void PrinterWriter::SetHeaderFooterFont() {
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     if (s.Font80HF) {
         // The whole number FontSize * 4, divided by 5 without rounding: 10 gives 8, 11 gives 8.8.
         (void)surface_->SetFontSize(static_cast<double>(int32_t{s.FontSize} * 4) / 5);
@@ -113,21 +114,21 @@ void PrinterWriter::SetHeaderFooterFont() {
 }
 
 std::string PrinterWriter::HeaderFooterText(bool header) {
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const double width = surface_->PrintableWidth();
-    std::string text = Printable(mdlPrint::ExpandHeaderFields(ctx_, header));
+    std::string text = Printable(output::ExpandHeaderFields(ctx_, header));
     if (surface_->TextWidth(text) <= width) return text;
     // Too wide for the sheet: the root's path gives way first, shortened in its middle,
     // the rest of the text kept; what is still too wide is cut at its end.
     const std::string& pattern = header ? s.Header : s.Footer;
     std::size_t paths = 0;
     for (std::size_t at = pattern.find("%p"); at != std::string::npos; at = pattern.find("%p", at + 2)) ++paths;
-    const bool findList = s.Format == mdlVars::kFindWindowList || s.Format == mdlVars::kListFile;
+    const bool findList = s.Format == settings::kFindWindowList || s.Format == settings::kListFile;
     if (paths > 0 && !findList && !s.Path.empty()) {
-        const double rest = surface_->TextWidth(Printable(mdlPrint::ExpandHeaderFields(ctx_, header, "")));
+        const double rest = surface_->TextWidth(Printable(output::ExpandHeaderFields(ctx_, header, "")));
         const double room = (width - rest) / static_cast<double>(paths);
         const std::string path = FitPath(Printable(s.Path), room, *surface_, Millimetre());
-        text = Printable(mdlPrint::ExpandHeaderFields(ctx_, header, path));
+        text = Printable(output::ExpandHeaderFields(ctx_, header, path));
         if (surface_->TextWidth(text) <= width) return text;
     }
     return ShrinkToWidth(text, width, *surface_);
@@ -135,8 +136,8 @@ std::string PrinterWriter::HeaderFooterText(bool header) {
 
 void PrinterWriter::StartPage() {
     if (!open_) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    mdlVars::RunState& run = ctx_.run;
+    const settings::Settings& s = ctx_.settings;
+    settings::RunState& run = ctx_.run;
     run.PageNumber = static_cast<int32_t>(static_cast<uint32_t>(run.PageNumber) + 1u);
 
     SetHeaderFooterFont();
@@ -154,24 +155,24 @@ void PrinterWriter::StartPage() {
     surface_->PrintLine();
     surface_->PrintLine();
 
-    if (s.Format == mdlVars::kDirectoryView) {
-        const mdlVars::MessageTable& m = ctx_.messages;
+    if (s.Format == settings::kDirectoryView) {
+        const lang::MessageTable& m = ctx_.messages;
         const float left = LeftX();
         At(left);
         surface_->PrintText(m[120]);
-        if (s.TShow[mdlVars::kColFiles]) {
+        if (s.TShow[settings::kColFiles]) {
             At(left + layout_.NameWidth);
             surface_->PrintText(m[121]);
         }
-        if (s.TShow[mdlVars::kColDirSize]) {
+        if (s.TShow[settings::kColDirSize]) {
             At(left + layout_.FilesRight);
             surface_->PrintText(m[122]);
         }
-        if (s.TShow[mdlVars::kColTotalFiles]) {
+        if (s.TShow[settings::kColTotalFiles]) {
             At(left + layout_.SizeRight);
             surface_->PrintText(m[123]);
         }
-        if (s.TShow[mdlVars::kColTotalSize]) {
+        if (s.TShow[settings::kColTotalSize]) {
             At(left + layout_.TotalFilesRight);
             surface_->PrintText(m[124]);
         }
@@ -198,11 +199,11 @@ void PrinterWriter::EnsureRoomForLine() { EnsureRoom(kLinesBeforeLine); }
 void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory); }
 
 void PrinterWriter::PrintClosingLines() {
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const int32_t format = s.Format;
-    const bool blank = format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView;
-    const bool totals = format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView;
-    const bool free = format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView;
+    const bool blank = format == settings::kTreeStyle || format == settings::kDirectoryView;
+    const bool totals = format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView;
+    const bool free = format >= settings::kNoSubdirectories && format <= settings::kDirectoryView;
     const int lines = (blank ? 1 : 0) + (totals ? 1 : 0) + (free ? 1 : 0);
     if (lines == 0) return;
     BreakIfPending();
@@ -216,13 +217,13 @@ void PrinterWriter::PrintClosingLines() {
     if (blank) surface_->PrintLine();
     if (totals) {
         At(LeftX());
-        surface_->PrintLine(ShrinkToWidth(mdlPrint::TotalsLine(ctx_), width, *surface_));
+        surface_->PrintLine(ShrinkToWidth(output::TotalsLine(ctx_), width, *surface_));
     }
     if (free) {
         At(LeftX());
         const std::string line =
-            diskQuery_ ? mdlPrint::FreeSpaceText(ctx_, diskQuery_(mdlFileRoutines::AddBackslash(s.Path)))
-                       : mdlPrint::FreeSpaceLine(ctx_, s.Path);
+            diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
+                       : output::FreeSpaceLine(ctx_, s.Path);
         surface_->PrintLine(ShrinkToWidth(Printable(line), width, *surface_));
     }
 }
@@ -241,4 +242,4 @@ void PrinterWriter::AbortDocument() {
     open_ = false;
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

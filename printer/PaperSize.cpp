@@ -5,7 +5,7 @@
 
 #include "platform/Locale.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
@@ -56,4 +56,4 @@ Paper ResolvePaper(std::string_view setting) {
     return kPapers[0];
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 struct Paper {
     std::string_view name;  // as stored: "A4", "Letter", ...
@@ -28,4 +28,4 @@ std::optional<Paper> PaperOfMillimetres(int width, int height);
 // and A4 where the locale names none or one we do not know.
 Paper ResolvePaper(std::string_view setting);
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

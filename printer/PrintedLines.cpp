@@ -7,11 +7,11 @@
 
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
-#include "scan/FileRoutines.h"
-#include "scan/Names.h"
-#include "scan/SizeText.h"
+#include "text/FileRoutines.h"
+#include "text/Names.h"
+#include "text/SizeText.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
@@ -28,16 +28,16 @@ void PrinterWriter::RightAligned(double right, std::string_view text) {
     surface_->PrintText(text);
 }
 
-void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                    std::span<const int32_t> order, std::string_view summary) {
     if (!Drawing()) return;
-    const auto record = [&](int32_t i) -> const mdlScan::FileRecord* {
+    const auto record = [&](int32_t i) -> const listing::FileRecord* {
         return i >= 0 && static_cast<std::size_t>(i) < files.size() ? &files[static_cast<std::size_t>(i)] : nullptr;
     };
-    if (ctx_.settings.Format == mdlVars::kFullPathList) {
-        const std::string directory = mdlFileRoutines::AddBackslash(Printable(path));
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        const std::string directory = text::AddBackslash(Printable(path));
         for (const int32_t i : order) {
-            const mdlScan::FileRecord* r = record(i);
+            const listing::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
             BreakIfPending();
@@ -49,7 +49,7 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlSca
     }
     PrintDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (const mdlScan::FileRecord* r = record(i)) PrintFileLine(path, *r);
+        if (const listing::FileRecord* r = record(i)) PrintFileLine(path, *r);
     }
     PrintDirectorySummary(summary);
 }
@@ -58,8 +58,8 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
     BreakIfPending();
     if (!Drawing()) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
     surface_->PrintLine();
 
@@ -75,24 +75,24 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
-    if (s.FShow[mdlVars::kColName]) {
+    if (s.FShow[settings::kColName]) {
         At(left);
         surface_->PrintText(m[32]);
     }
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (s.FShow[settings::kColShortName]) {
         At(left + layout_.ShortNameX);
         surface_->PrintText(m[33]);
     }
-    if (s.FShow[mdlVars::kColSize]) {
+    if (s.FShow[settings::kColSize]) {
         // Ends three space widths short of the right edge where the sizes end.
         At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
         surface_->PrintText(m[134]);
     }
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (s.FShow[settings::kColDateTime]) {
         At(left + layout_.DateX);
         surface_->PrintText(m[35]);
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (s.FShow[settings::kColAttributes]) {
         At(left + layout_.AttrX);
         surface_->PrintText(m[125]);
     }
@@ -100,18 +100,18 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRecord& record) {
+void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
     BreakIfPending();
     if (!Drawing()) return;
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const double left = LeftX();
     const double step = Millimetre();
     const double gap = surface_->TextWidth(" ");
-    const bool name = s.FShow[mdlVars::kColName];
-    const bool shortName = s.FShow[mdlVars::kColShortName];
-    const bool size = s.FShow[mdlVars::kColSize];
-    const bool date = s.FShow[mdlVars::kColDateTime];
-    const bool attributes = s.FShow[mdlVars::kColAttributes];
+    const bool name = s.FShow[settings::kColName];
+    const bool shortName = s.FShow[settings::kColShortName];
+    const bool size = s.FShow[settings::kColSize];
+    const bool date = s.FShow[settings::kColDateTime];
+    const bool attributes = s.FShow[settings::kColAttributes];
 
     // Every value ends at least a space before the next column that is on begins (a size
     // wider than its sample reaches further left), and the last one at the right margin.
@@ -125,7 +125,7 @@ void PrinterWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::File
 
     if (name) {
         At(left);
-        const int32_t level = s.Format == mdlVars::kTreeStyle ? record.Level : 0;
+        const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
         const double width = std::min<double>(layout_.NameWidth, nameEnd);
         surface_->PrintText(FitText(Indented(level, record.Name), width, *surface_, step));
     }
@@ -164,8 +164,8 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
     if (!Drawing()) return;
     const auto& dirs = ctx_.lists.DirList;
     if (index < 0 || static_cast<std::size_t>(index) >= dirs.size()) return;
-    const mdlScan::DirRecord& r = dirs[static_cast<std::size_t>(index)];
-    const mdlVars::Settings& s = ctx_.settings;
+    const listing::DirRecord& r = dirs[static_cast<std::size_t>(index)];
+    const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
 
     At(left);
@@ -174,17 +174,17 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
     } else {  // the start directory: its whole path
         surface_->PrintText(FitPath(Printable(r.Name), layout_.NameWidth, *surface_, Millimetre()));
     }
-    if (s.TShow[mdlVars::kColFiles]) {
-        RightAligned(left + layout_.FilesRight, mdlScan::FormatGrouped(r.Files, ctx_.locale));
+    if (s.TShow[settings::kColFiles]) {
+        RightAligned(left + layout_.FilesRight, text::FormatGrouped(r.Files, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColDirSize]) {
-        RightAligned(left + layout_.SizeRight, mdlScan::FormatSize(r.Bytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColDirSize]) {
+        RightAligned(left + layout_.SizeRight, text::FormatSize(r.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalFiles]) {
-        RightAligned(left + layout_.TotalFilesRight, mdlScan::FormatGrouped(r.SubtreeFiles, ctx_.locale));
+    if (s.TShow[settings::kColTotalFiles]) {
+        RightAligned(left + layout_.TotalFilesRight, text::FormatGrouped(r.SubtreeFiles, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalSize]) {
-        RightAligned(left + layout_.TotalSizeRight, mdlScan::FormatSize(r.SubtreeBytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColTotalSize]) {
+        RightAligned(left + layout_.TotalSizeRight, text::FormatSize(r.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
     surface_->PrintLine();
     EnsureRoomForLine();
@@ -192,7 +192,7 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
 
 void PrinterWriter::PrintFindList() {
     if (!Drawing()) return;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
     BreakIfPending();
@@ -213,7 +213,7 @@ void PrinterWriter::PrintFindList() {
     surface_->PrintLine(m[35]);
     surface_->PrintLine();
 
-    for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : ctx_.lists.FindList) {
         BreakIfPending();
         if (!Drawing()) return;
         At(left);
@@ -228,4 +228,4 @@ void PrinterWriter::PrintFindList() {
     }
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

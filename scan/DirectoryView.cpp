@@ -6,19 +6,19 @@
 #include "platform/Attributes.h"
 #include "platform/Directory.h"
 #include "scan/DirectoryListing.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 #include "scan/Filter.h"
-#include "scan/Progress.h"
+#include "listing/Progress.h"
 #include "scan/Sort.h"
 #include "scan/Walker.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
 class ViewWalker {
 public:
-    explicit ViewWalker(RunContext& ctx) : ctx_(ctx), list_(ctx.lists.DirList) {}
+    explicit ViewWalker(listing::RunContext& ctx) : ctx_(ctx), list_(ctx.lists.DirList) {}
 
     void Walk(int32_t index, int32_t share) {
         Push(index, share);
@@ -27,8 +27,8 @@ public:
             Frame& frame = frames_[depth_ - 1];
             if (frame.next < frame.subdirectories.size()) {
                 const std::string& name = frame.subdirectories[frame.next++];
-                const DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
-                DirRecord record;
+                const listing::DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
+                listing::DirRecord record;
                 record.Name = name;
                 record.FullPath = ChildPath(parent.FullPath, name);
                 record.Level = parent.Level + 1;
@@ -46,8 +46,8 @@ public:
             const int32_t closed = frame.index;
             --depth_;
             if (depth_ == 0) break;
-            DirRecord& parent = list_[static_cast<std::size_t>(frames_[depth_ - 1].index)];
-            const DirRecord& done = list_[static_cast<std::size_t>(closed)];
+            listing::DirRecord& parent = list_[static_cast<std::size_t>(frames_[depth_ - 1].index)];
+            const listing::DirRecord& done = list_[static_cast<std::size_t>(closed)];
             parent.SubtreeFiles += done.SubtreeFiles;
             parent.SubtreeBytes += done.SubtreeBytes;
             if (CancelRequested(ctx_)) return;
@@ -75,7 +75,7 @@ private:
     // Counts the directory's own files; false when it cannot be enumerated (or the run
     // was cancelled meanwhile).
     bool Enter(Frame& frame) {
-        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
+        listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         if (ctx_.progress) ctx_.progress->ShowPath(record.FullPath);
         auto reader = platform::DirectoryReader::Open(record.FullPath);
         if (!reader) {
@@ -100,7 +100,7 @@ private:
 
     void Close(const Frame& frame) {
         if (frame.subdirectories.empty() && ctx_.progress) ctx_.progress->SetProgress(frame.share);
-        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
+        listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         record.SubtreeFiles += record.Files;
         record.SubtreeBytes += record.Bytes;
         ctx_.totals.TotalBytes += record.Bytes;
@@ -108,8 +108,8 @@ private:
         ctx_.totals.TotalDirs += 1;
     }
 
-    RunContext& ctx_;
-    std::vector<DirRecord>& list_;
+    listing::RunContext& ctx_;
+    std::vector<listing::DirRecord>& list_;
     platform::DirEntry entry_;
     std::vector<Frame> frames_;
     std::size_t depth_ = 0;
@@ -117,6 +117,6 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx).Walk(index, share); }
+void WalkDirectoryView(listing::RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx).Walk(index, share); }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

@@ -10,17 +10,17 @@
 
 #include "scan/DirectoryListing.h"
 #include "scan/FileRecordBuilder.h"
-#include "scan/Progress.h"
-#include "scan/SizeText.h"
+#include "listing/Progress.h"
+#include "text/SizeText.h"
 #include "scan/Sort.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
 class WalkerBase {
 public:
-    WalkerBase(RunContext& ctx, mdlPrint::Dispatcher& out) : ctx_(ctx), out_(out), builder_(ctx) {}
+    WalkerBase(listing::RunContext& ctx, listing::Writer& out) : ctx_(ctx), out_(out), builder_(ctx) {}
 
 protected:
 
@@ -33,8 +33,8 @@ protected:
         if (ctx_.progress) ctx_.progress->SetProgress(share);
     }
 
-    RunContext& ctx_;
-    mdlPrint::Dispatcher& out_;
+    listing::RunContext& ctx_;
+    listing::Writer& out_;
     FileRecordBuilder builder_;
 };
 
@@ -128,7 +128,7 @@ private:
         out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame));
         if (!out_.status().ok()) return ReadOutcome::Cancelled;
 
-        if (Descends(frame.level) && ctx_.settings.Format != mdlVars::kNoSubdirectories) {
+        if (Descends(frame.level) && ctx_.settings.Format != settings::kNoSubdirectories) {
             frame.subdirectories.swap(listing_.subdirectories);
             SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
             frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
@@ -141,7 +141,7 @@ private:
         summary += ' ';
         summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
         summary += ", ";
-        summary += FormatSize(frame.listedBytes, ctx_.messages, ctx_.locale);
+        summary += text::FormatSize(frame.listedBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         return summary;
     }
 
@@ -175,7 +175,7 @@ public:
             Frame& frame = frames_.top();
             if (frame.next < frame.listing.count) {
                 const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
-                const FileRecord& record = frame.listing.records[index];
+                const listing::FileRecord& record = frame.listing.records[index];
                 if (!frame.descends || !frame.listing.walkable[index]) {
                     out_.PrintFileLine(root_, record);
                     if (ShouldStop()) return true;
@@ -188,7 +188,7 @@ public:
                 Push(child, level, childShare);
                 // `frame` and `record` may have moved with the stack; use indices.
                 Frame& parent = frames_.parent();
-                const FileRecord& pending = parent.listing.records[index];
+                const listing::FileRecord& pending = parent.listing.records[index];
                 const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Failed) {
                     frames_.Pop();  // not printed: its walk failed
@@ -240,9 +240,9 @@ private:
 
 }  // namespace
 
-bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share) {
-    if (ctx.settings.Format == mdlVars::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
+bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+    if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
     return BlockWalker(ctx, out).Walk(path, share);
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

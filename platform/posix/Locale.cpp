@@ -11,7 +11,7 @@
 
 #include "platform/Utf8.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::optional<PaperMillimetres> LocalePaper() {
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

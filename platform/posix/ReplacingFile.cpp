@@ -11,7 +11,7 @@
 
 #include "platform/posix/Shared.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 using posix::DirectoryOf;
 using posix::ErrnoError;
@@ -128,4 +128,4 @@ void ReplacingFile::Discard() {
     }
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

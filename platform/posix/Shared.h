@@ -10,7 +10,7 @@
 
 #include "platform/Result.h"
 
-namespace platform::posix {
+namespace kartolin::platform::posix {
 
 // "<what> <path>: <strerror(code)>", with `code` as the error's code.
 inline kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
@@ -38,4 +38,4 @@ inline kartolin::Status WriteAll(int fd, std::string_view bytes, const std::stri
     return {};
 }
 
-}  // namespace platform::posix
+}  // namespace kartolin::platform::posix

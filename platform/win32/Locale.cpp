@@ -8,7 +8,7 @@
 #include "platform/Utf8.h"
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::optional<PaperMillimetres> LocalePaper() {
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -7,11 +7,11 @@
 
 namespace kartolin::printer::pdf {
 
-std::unique_ptr<mdlPrint::Writer> MakePdfWriter(mdlScan::RunContext& ctx) {
-    if (ctx.run.OutputKind != mdlVars::kOutputPdf) return nullptr;
+std::unique_ptr<listing::Writer> MakePdfWriter(listing::RunContext& ctx) {
+    if (ctx.run.OutputKind != settings::kOutputPdf) return nullptr;
     auto surface = std::make_unique<PdfSurface>(FileTarget(ctx.run.OutputFileName),
-                                                mdlPrintPrinter::ResolvePaper(ctx.settings.PaperSize));
-    return std::make_unique<mdlPrintPrinter::PrinterWriter>(ctx, std::move(surface));
+                                                printer::ResolvePaper(ctx.settings.PaperSize));
+    return std::make_unique<printer::PrinterWriter>(ctx, std::move(surface));
 }
 
 }  // namespace kartolin::printer::pdf

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "output/Writer.h"
-#include "scan/RunContext.h"
+#include "listing/Writer.h"
+#include "listing/RunContext.h"
 
 namespace kartolin::printer::pdf {
 
 // Null for any other output kind.
-std::unique_ptr<mdlPrint::Writer> MakePdfWriter(mdlScan::RunContext& ctx);
+std::unique_ptr<listing::Writer> MakePdfWriter(listing::RunContext& ctx);
 
 }  // namespace kartolin::printer::pdf

@@ -9,7 +9,7 @@
 
 namespace kartolin::printer::pdf {
 
-using mdlPrintPrinter::SurfaceScale;
+using printer::SurfaceScale;
 
 namespace {
 
@@ -24,7 +24,7 @@ unsigned PdfSurface::DefaultThreads() {
     return cores <= 1 ? 0 : std::min(4u, cores / 2);
 }
 
-PdfSurface::PdfSurface(std::unique_ptr<PdfTarget> target, mdlPrintPrinter::Paper paper, unsigned threads)
+PdfSurface::PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads)
     : target_(std::move(target)), paper_(paper), threads_(threads) {}
 
 PdfSurface::~PdfSurface() { KillDocument(); }
@@ -37,9 +37,9 @@ kartolin::Status PdfSurface::SelectPrinter(std::size_t) { return kartolin::Error
 
 kartolin::Result<std::string> PdfSurface::DeviceName() const { return target_->Name(); }
 
-kartolin::Result<mdlPrintPrinter::DeviceCaps> PdfSurface::DeviceCapabilities() const {
+kartolin::Result<printer::DeviceCaps> PdfSurface::DeviceCapabilities() const {
     const double pixelsPerPoint = kPixelsPerInch / kPointsPerInch;
-    return mdlPrintPrinter::DeviceCaps{SheetWidthPt() * pixelsPerPoint, SheetHeightPt() * pixelsPerPoint, 0, 0};
+    return printer::DeviceCaps{SheetWidthPt() * pixelsPerPoint, SheetHeightPt() * pixelsPerPoint, 0, 0};
 }
 
 // Scale and settings -------------------------------------------------------------------------
@@ -59,10 +59,10 @@ kartolin::Status PdfSurface::SetScale(SurfaceScale scale) {
 }
 
 kartolin::Status PdfSurface::SetOrientation(int orientation) {
-    if ((orientation != mdlPrintPrinter::kPortrait && orientation != mdlPrintPrinter::kLandscape) || started_) {
+    if ((orientation != printer::kPortrait && orientation != printer::kLandscape) || started_) {
         return kartolin::Error{"the PDF does not take this orientation", 0};
     }
-    landscape_ = orientation == mdlPrintPrinter::kLandscape;
+    landscape_ = orientation == printer::kLandscape;
     return {};
 }
 

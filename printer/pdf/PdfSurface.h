@@ -25,10 +25,10 @@
 
 namespace kartolin::printer::pdf {
 
-class PdfSurface final : public mdlPrintPrinter::PageSurface {
+class PdfSurface final : public printer::PageSurface {
 public:
     // `threads` compress pages beside the drawing (0: none); by default a few of the cores.
-    PdfSurface(std::unique_ptr<PdfTarget> target, mdlPrintPrinter::Paper paper, unsigned threads = DefaultThreads());
+    PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads = DefaultThreads());
     ~PdfSurface() override;  // a document still open is discarded
     PdfSurface(const PdfSurface&) = delete;
     PdfSurface& operator=(const PdfSurface&) = delete;
@@ -39,10 +39,10 @@ public:
     kartolin::Result<std::vector<std::string>> InstalledPrinters() const override;
     kartolin::Status SelectPrinter(std::size_t index) override;
     kartolin::Result<std::string> DeviceName() const override;
-    kartolin::Result<mdlPrintPrinter::DeviceCaps> DeviceCapabilities() const override;
+    kartolin::Result<printer::DeviceCaps> DeviceCapabilities() const override;
 
-    kartolin::Status SetScale(mdlPrintPrinter::SurfaceScale scale) override;
-    mdlPrintPrinter::SurfaceScale Scale() const override { return scale_; }
+    kartolin::Status SetScale(printer::SurfaceScale scale) override;
+    printer::SurfaceScale Scale() const override { return scale_; }
     double PrintableWidth() const override { return SheetWidthPt() * UnitsPerPoint(); }
     double PrintableHeight() const override { return SheetHeightPt() * UnitsPerPoint(); }
     double TwipsPerPixelX() const override { return 1440.0 / kPixelsPerInch; }
@@ -91,9 +91,9 @@ private:
     void Reset();
 
     std::unique_ptr<PdfTarget> target_;
-    mdlPrintPrinter::Paper paper_;
+    printer::Paper paper_;
     unsigned threads_;
-    mdlPrintPrinter::SurfaceScale scale_ = mdlPrintPrinter::SurfaceScale::kDevicePixels;
+    printer::SurfaceScale scale_ = printer::SurfaceScale::kDevicePixels;
     bool landscape_ = false;
 
     std::string family_ = "Courier New";
