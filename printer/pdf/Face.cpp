@@ -80,6 +80,7 @@ kartolin::Result<std::unique_ptr<Face>> Face::Load(FreeTypeLibrary& library, con
     face->direct_.assign(kDirectGlyphs, kUnknown);
     face->advances_.assign(glyphs, kUnknownAdvance);
     face->used_.assign(glyphs, false);
+    face->drawnAdvance_.assign(glyphs, 0);
     face->single_.assign(glyphs, 0);
     return face;
 }
@@ -145,7 +146,7 @@ Face::Embedding Face::Embed() const {
 
     for (uint32_t g = 0; g < used_.size(); ++g) {
         if (!used_[g]) continue;
-        e.widths.emplace_back(g, Advance(g));
+        e.widths.emplace_back(g, drawnAdvance_[g]);
         if (single_[g] != 0) {
             e.texts.emplace_back(g, std::u32string(1, single_[g]));
         } else if (auto it = cluster_.find(g); it != cluster_.end() && !it->second.empty()) {

@@ -68,17 +68,21 @@ public:
     hb_font_t* Shaper() const { return hbFont_; }
     const FontFile& File() const { return file_; }
 
-    // Records that the glyph was drawn for `text` (the first text seen is kept).
-    void Use(uint32_t glyph, std::u32string_view text) {
-        if (glyph >= used_.size()) return;
+    // Records that the glyph was drawn for `text` with `advance` (the first text and advance
+    // seen are kept: a mark that shaping gives no advance keeps none), and returns the
+    // advance the document's width table gives the glyph.
+    int32_t Use(uint32_t glyph, std::u32string_view text, int32_t advance) {
+        if (glyph >= used_.size()) return advance;
         if (!used_[glyph]) {
             used_[glyph] = true;
+            drawnAdvance_[glyph] = advance;
             if (text.size() == 1) {
                 single_[glyph] = text.front();
-            } else {
+            } else if (!text.empty()) {
                 cluster_.emplace(glyph, std::u32string(text));
             }
         }
+        return drawnAdvance_[glyph];
     }
 
     // The PDF objects of the face for the fonts dictionary; what they need from the face.
@@ -91,7 +95,7 @@ public:
         int bbox[4] = {0, 0, 0, 0};
         double italicAngle = 0;
         bool fixedPitch = false;
-        std::vector<std::pair<uint32_t, int32_t>> widths;  // used glyphs and their advances
+        std::vector<std::pair<uint32_t, int32_t>> widths;  // used glyphs and their drawn advances
         std::vector<std::pair<uint32_t, std::u32string>> texts;  // used glyphs and their text
     };
     Embedding Embed() const;
@@ -117,6 +121,7 @@ private:
     mutable std::vector<uint32_t> direct_;
     mutable std::vector<int32_t> advances_;
     std::vector<bool> used_;
+    std::vector<int32_t> drawnAdvance_;
     std::vector<char32_t> single_;
     std::unordered_map<uint32_t, std::u32string> cluster_;
 };

@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kartolin::printer::pdf {
 
@@ -95,12 +96,32 @@ void FontBook::LayOut(uint16_t primary, std::u32string_view text, std::vector<Pl
 }
 
 void FontBook::Shape(Request& request, std::u32string_view text, std::vector<PlacedGlyph>& glyphs) {
-    // The face of each character; a mark or joiner stays with the face of what it follows.
+    // The face of each cluster (a character and the marks or joiners after it): the
+    // primary face when it has them all, else the fallback face of the first one it lacks
+    // when that one has them all, else each character's own face.
     runFaces_.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool follows = i > 0 && NeedsShaping(text[i]) && !RightToLeft(text[i]);
-        runFaces_[i] = follows && faces_[runFaces_[i - 1]]->Glyph(text[i]) != 0 ? runFaces_[i - 1]
-                                                                                 : FaceFor(request, text[i]);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start + 1;
+        while (end < text.size() && NeedsShaping(text[end]) && !RightToLeft(text[end])) ++end;
+        const auto hasAll = [&](uint16_t face) {
+            for (std::size_t i = start; i < end; ++i) {
+                if (faces_[face]->Glyph(text[i]) == 0) return false;
+            }
+            return true;
+        };
+        std::optional<uint16_t> chosen;
+        if (hasAll(request.face)) {
+            chosen = request.face;
+        } else {
+            for (std::size_t i = start; i < end && !chosen; ++i) {
+                if (faces_[request.face]->Glyph(text[i]) != 0) continue;
+                const uint16_t fallback = FaceFor(request, text[i]);
+                if (hasAll(fallback)) chosen = fallback;
+                break;
+            }
+        }
+        for (std::size_t i = start; i < end; ++i) runFaces_[i] = chosen ? *chosen : FaceFor(request, text[i]);
+        start = end;
     }
     hb_buffer_t* buffer = hb_buffer_create();
     for (std::size_t start = 0; start < text.size();) {

@@ -161,12 +161,13 @@ void PdfSurface::PrintText(std::string_view text) {
         for (;;) {
             const PlacedGlyph& g = glyphs_[j];
             run_.push_back(g.glyph);
-            face.Use(g.glyph, std::u32string_view(characters_).substr(g.textStart, g.textLength));
+            const int32_t width =
+                face.Use(g.glyph, std::u32string_view(characters_).substr(g.textStart, g.textLength), g.advance);
             pen += g.advance * scale;
             ++j;
             if (j == glyphs_.size()) break;
             const PlacedGlyph& next = glyphs_[j];
-            const bool natural = g.xOffset == 0 && g.yOffset == 0 && g.advance == face.Advance(g.glyph);
+            const bool natural = g.xOffset == 0 && g.yOffset == 0 && g.advance == width;
             if (!natural || next.face != first.face || next.xOffset != 0 || next.yOffset != 0) break;
         }
         drawnFaces_[first.face] = true;
