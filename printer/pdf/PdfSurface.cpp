@@ -24,8 +24,8 @@ unsigned PdfSurface::DefaultThreads() {
     return cores <= 1 ? 0 : std::min(4u, cores / 2);
 }
 
-PdfSurface::PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads)
-    : target_(std::move(target)), paper_(paper), threads_(threads) {}
+PdfSurface::PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads, std::string title)
+    : target_(std::move(target)), paper_(paper), threads_(threads), title_(std::move(title)) {}
 
 PdfSurface::~PdfSurface() { KillDocument(); }
 
@@ -247,7 +247,7 @@ kartolin::Status PdfSurface::EndDocument() {
         if (drawnFaces_[i]) faces[i] = &fonts_.face(static_cast<uint16_t>(i));
     }
     if (status_.ok()) {
-        if (kartolin::Status finished = document_->Finish(faces, target_->Name()); !finished) Fail(finished.error());
+        if (kartolin::Status finished = document_->Finish(faces, title_); !finished) Fail(finished.error());
     }
     const kartolin::Status result = status_;
     if (!result.ok()) target_->Discard();

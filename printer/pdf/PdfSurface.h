@@ -28,7 +28,9 @@ namespace kartolin::printer::pdf {
 class PdfSurface final : public printer::PageSurface {
 public:
     // `threads` compress pages beside the drawing (0: none); by default a few of the cores.
-    PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads = DefaultThreads());
+    // `title` goes into the document's information (the listing's root, say).
+    PdfSurface(std::unique_ptr<PdfTarget> target, printer::Paper paper, unsigned threads = DefaultThreads(),
+               std::string title = {});
     ~PdfSurface() override;  // a document still open is discarded
     PdfSurface(const PdfSurface&) = delete;
     PdfSurface& operator=(const PdfSurface&) = delete;
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<PdfTarget> target_;
     printer::Paper paper_;
     unsigned threads_;
+    std::string title_;
     printer::SurfaceScale scale_ = printer::SurfaceScale::kDevicePixels;
     bool landscape_ = false;
 
