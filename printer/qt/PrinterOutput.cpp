@@ -74,7 +74,7 @@ std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx) {
     if (kind == settings::kOutputPdf) {
         surface = QtPageSurface::ForPdf(ctx.run.OutputFileName);
     } else {
-        surface = QtPageSurface::ForPrinter();
+        surface = QtPageSurface::ForPrinter(ctx.settings.PaperSize);
     }
     return std::make_unique<QtPrinterWriter>(std::move(app), std::make_unique<PrinterWriter>(ctx, std::move(surface)));
 }

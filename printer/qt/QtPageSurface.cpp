@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +21,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "printer/PaperSize.h"
 
 namespace kartolin::printer::qt {
 
@@ -79,7 +81,7 @@ std::optional<QPrinter::DuplexMode> DuplexOf(int duplex) {
 
 }  // namespace
 
-std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter() {
+std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter(std::string_view paperSize) {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
@@ -89,6 +91,11 @@ std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter() {
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Kartolin"));
     printer->setCreator(QStringLiteral("Kartolin"));
+    // The queue's own paper unless the setting names one.
+    if (const std::optional<Paper> paper = PaperNamed(paperSize)) {
+        printer->setPageSize(QPageSize(QSizeF(paper->widthPt, paper->heightPt), QPageSize::Point,
+                                       ToQString(paper->name), QPageSize::FuzzyMatch));
+    }
     return std::unique_ptr<QtPageSurface>(new QtPageSurface(Kind::kPrinter, std::move(printer)));
 }
 
@@ -126,6 +133,7 @@ kartolin::Status QtPageSurface::SelectPrinter(std::size_t index) {
     if (index >= printerNames_.size()) return kartolin::Error{"no such printer", 0};
     const QString name = ToQString(printerNames_[index]);
     printer_->setPrinterName(name);
+    metrics_.reset();
     if (printer_->printerName() != name) return kartolin::Error{"cannot select the printer " + printerNames_[index], 0};
     return {};
 }
@@ -214,6 +222,7 @@ kartolin::Status QtPageSurface::SetPrintQuality(int quality) {
         if (!supported.isEmpty() && !supported.contains(*dpi)) return Refuse("print quality");
     }
     printer_->setResolution(*dpi);
+    metrics_.reset();
     return {};
 }
 
@@ -229,26 +238,35 @@ kartolin::Status QtPageSurface::SetPaperBin(int bin) {
 kartolin::Status QtPageSurface::SetFontName(std::string_view name) {
     if (name.empty()) return Refuse("font");
     font_.setFamily(ToQString(name));
+    metrics_.reset();
     return {};
 }
 
 kartolin::Status QtPageSurface::SetFontSize(double points) {
     if (!(points > 0) || points > 1638) return Refuse("font size");
     font_.setPointSizeF(points);
+    metrics_.reset();
     return {};
 }
 
 kartolin::Status QtPageSurface::SetFontBold(bool bold) {
     font_.setBold(bold);
+    metrics_.reset();
     return {};
 }
 
 double QtPageSurface::TextWidth(std::string_view text) const {
-    return QFontMetricsF(font_, printer_.get()).horizontalAdvance(ToQString(text)) / PixelsPerUnit();
+    return Metrics().horizontalAdvance(ToQString(text)) / PixelsPerUnit();
 }
 
 double QtPageSurface::TextHeight(std::string_view) const {
-    return QFontMetricsF(font_, printer_.get()).lineSpacing() / PixelsPerUnit();
+    return Metrics().lineSpacing() / PixelsPerUnit();
+}
+
+const QFontMetricsF& QtPageSurface::Metrics() const {
+    // Made once per font: a QFontMetricsF made for every measure cost seconds on long listings.
+    if (!metrics_) metrics_.emplace(font_, printer_.get());
+    return *metrics_;
 }
 
 uint16_t QtPageSurface::FontIndex() {
@@ -265,14 +283,14 @@ void QtPageSurface::PrintText(std::string_view text) {
     if (!s.isEmpty()) {
         const double dpi = Resolution();
         pages_.back().push_back({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
-        xInches_ += QFontMetricsF(font_, printer_.get()).horizontalAdvance(s) / dpi;
+        xInches_ += Metrics().horizontalAdvance(s) / dpi;
     }
 }
 
 void QtPageSurface::PrintLine(std::string_view text) {
     PrintText(text);
     xInches_ = 0;
-    yInches_ += QFontMetricsF(font_, printer_.get()).lineSpacing() / Resolution();
+    yInches_ += Metrics().lineSpacing() / Resolution();
 }
 
 // The document ----------------------------------------------------------------------------------
@@ -333,11 +351,18 @@ bool QtPageSurface::BeginPainter() {
 }
 
 void QtPageSurface::PaintPage(const Page& page) {
+    if (ascents_.size() < fonts_.size()) {
+        for (std::size_t i = ascents_.size(); i < fonts_.size(); ++i) {
+            ascents_.push_back(QFontMetricsF(fonts_[i], printer_.get()).ascent());
+        }
+    }
+    int current = -1;
     for (const TextItem& item : page) {
-        const QFont& font = fonts_[item.font];
-        painter_->setFont(font);
-        const double ascent = QFontMetricsF(font, printer_.get()).ascent();
-        painter_->drawText(item.topLeft + QPointF(0, ascent), item.text);
+        if (item.font != current) {
+            painter_->setFont(fonts_[item.font]);
+            current = item.font;
+        }
+        painter_->drawText(item.topLeft + QPointF(0, ascents_[item.font]), item.text);
     }
 }
 
@@ -429,6 +454,7 @@ void QtPageSurface::KillDocument() {
 void QtPageSurface::Reset() {
     pages_.clear();
     fonts_.clear();
+    ascents_.clear();
     started_ = false;
     xInches_ = 0;
     yInches_ = 0;

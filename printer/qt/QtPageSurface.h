@@ -14,11 +14,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,8 @@ class QtPageSurface final : public PageSurface {
 public:
     // The system's printers; the default printer is current (the first one when the system
     // names no default). Needs a QGuiApplication.
-    static std::unique_ptr<QtPageSurface> ForPrinter();
+    // `paperSize` names the sheet (a PaperSize setting); empty keeps the queue's own.
+    static std::unique_ptr<QtPageSurface> ForPrinter(std::string_view paperSize = {});
     // A PDF file at `path`; there are no printers to choose from.
     static std::unique_ptr<QtPageSurface> ForPdf(std::string path);
 
@@ -97,6 +100,7 @@ private:
     double UnitsPerInch() const;
     double PixelsPerUnit() const { return Resolution() / UnitsPerInch(); }
     uint16_t FontIndex();
+    const QFontMetricsF& Metrics() const;
     bool Started();  // starts the document at the first text; false once it has failed
     bool BeginPainter();
     void PaintPage(const Page& page);
@@ -114,6 +118,8 @@ private:
 
     SurfaceScale scale_ = SurfaceScale::kDevicePixels;
     QFont font_;
+    mutable std::optional<QFontMetricsF> metrics_;  // of font_ on the printer
+    std::vector<double> ascents_;                   // of fonts_, as painted
     std::vector<QFont> fonts_;  // every font used by the document, in first-use order
     double xInches_ = 0;
     double yInches_ = 0;
