@@ -12,10 +12,13 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
 
+#include "lang/Msg.h"
+#include "printer/PaperSize.h"
 #include "printer/PrintLayout.h"
 #include "ui/frmPrinter.h"
 #include "text/FileRoutines.h"
@@ -101,6 +104,11 @@ void frmOptions::Form_Load() {
     txtBottom->setText(ToQt(FormatSingle(s.MarginBottom, ctx_.locale)));
     (s.Portrait ? optPort : optLand)->setChecked(true);
     txtCopies->setText(QString::number(s.PrinterCopies));
+    cmbPaper->clear();
+    cmbPaper->addItem(ToQt(ctx_.messages[lang::Msg::PaperFromLocale]), QString());
+    for (const printer::Paper& paper : printer::Papers()) cmbPaper->addItem(ToQt(paper.name), ToQt(paper.name));
+    const std::optional<printer::Paper> stored = printer::PaperNamed(s.PaperSize);
+    cmbPaper->setCurrentIndex(stored ? std::max(0, cmbPaper->findData(ToQt(stored->name))) : 0);
 
     ChosenFontName = s.FontName;
     ChosenFontSize = s.FontSize;
@@ -278,8 +286,40 @@ bool frmOptions::CheckMargins() {
     return false;
 }
 
+bool frmOptions::CheckRoom() {
+    const auto read = [this](QLineEdit* box) {
+        return settings::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
+    };
+    settings::Settings trial = ctx_.settings;
+    trial.Portrait = optPort->isChecked();
+    trial.Inches = optInches->isChecked();
+    trial.MarginLeft = read(txtLeft);
+    trial.MarginRight = read(txtRight);
+    trial.MarginTop = read(txtTop);
+    trial.MarginBottom = read(txtBottom);
+    trial.FontName = ChosenFontName;
+    trial.FontSize = ChosenFontSize;
+    printer::PrintLayout layout;
+    {
+        WaitCursor wait;
+        printer::PreparePrinter(trial, surface_, layout);
+        (void)surface_.SetScale(trial.Inches ? printer::SurfaceScale::kInches : printer::SurfaceScale::kMillimetres);
+        (void)surface_.SetFontName(trial.FontName);
+        (void)surface_.SetFontSize(trial.FontSize);
+        (void)surface_.SetFontBold(false);
+    }
+    if (printer::MarginsLeaveRoom(trial, surface_, layout)) return true;
+    const bool narrow = printer::TextAreaWidth(trial, surface_, layout) <
+                        printer::kMinimumAreaCharacters * surface_.TextWidth("0");
+    QLineEdit* field = narrow ? (trial.MarginLeft >= trial.MarginRight ? txtLeft : txtRight)
+                              : (trial.MarginTop >= trial.MarginBottom ? txtTop : txtBottom);
+    Refuse(ctx_.messages[lang::Msg::MarginsLeaveNoRoom], field);
+    return false;
+}
+
 void frmOptions::cmdOK_Click() {
     if (!CheckNumbers()) return;
+    if (!CheckRoom()) return;
     if (!CheckMargins()) return;
 
     settings::Settings& s = ctx_.settings;
@@ -301,6 +341,7 @@ void frmOptions::cmdOK_Click() {
     s.Portrait = optPort->isChecked();
     const double copies = text::Clamp(LeadingNumber(FromQt(txtCopies->text())), 1.0, 999.0);
     s.PrinterCopies = static_cast<int16_t>(RoundHalfEven(copies));
+    s.PaperSize = FromQt(cmbPaper->currentData().toString());
     s.FontName = ChosenFontName;
     s.FontSize = ChosenFontSize;
     s.FontNameHF = ChosenFontNameHF;

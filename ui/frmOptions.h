@@ -86,6 +86,9 @@ private:
     // Every box that must hold a number does; false (after a message) when one does not.
     bool CheckNumbers();
     bool CheckMargins();
+    // Margins that leave less than the smallest text area are refused, the focus on the
+    // widest of the margins in the direction that lacks room.
+    bool CheckRoom();
 
     DialogContext& ctx_;
     printer::PageSurface& surface_;
@@ -143,6 +146,8 @@ private:
     ClickablePicture* picLand = nullptr;
     QLabel* Label11 = nullptr;
     QLineEdit* txtCopies = nullptr;
+    QLabel* lblPaper = nullptr;
+    QComboBox* cmbPaper = nullptr;  // "(from the locale)", then the papers by name
     // Font
     QLabel* Label18 = nullptr;
     QLabel* lblFont = nullptr;

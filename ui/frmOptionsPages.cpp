@@ -184,6 +184,10 @@ QWidget* frmOptions::BuildPrinterPage() {
     txtCopies = NumberBox("txtCopies", 4);
     txtCopies->setToolTip(QStringLiteral("1 to 999 copies"));
     Label11->setBuddy(txtCopies);
+    lblPaper = Named<QLabel>("lblPaper");
+    cmbPaper = Named<QComboBox>("cmbPaper");
+    cmbPaper->setToolTip(QStringLiteral("The sheet of PDF files, and of printouts when one is named"));
+    lblPaper->setBuddy(cmbPaper);
 
     auto* grid = new QGridLayout(page);
     auto* printer = new QHBoxLayout;
@@ -206,8 +210,10 @@ QWidget* frmOptions::BuildPrinterPage() {
     grid->addWidget(Frame7, 3, 0, 1, 7);
     grid->addWidget(Label11, 4, 0);
     grid->addWidget(txtCopies, 4, 1);
+    grid->addWidget(lblPaper, 5, 0);
+    grid->addWidget(cmbPaper, 5, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(6, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     return page;
 }
 
@@ -310,6 +316,7 @@ void frmOptions::SetCaptions() {
     Label25->setText(Message(ctx_, 87));
     Label29->setText(Message(ctx_, 88));
     Label11->setText(Message(ctx_, 89));
+    lblPaper->setText(Message(ctx_, static_cast<int>(lang::Msg::PaperSizeCaption)));
     Label18->setText(Message(ctx_, 142));
     cmdFont->setText(Message(ctx_, 90));
     Label20->setText(Message(ctx_, 71) + QStringLiteral(" :"));
