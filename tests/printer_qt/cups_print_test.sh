@@ -161,4 +161,16 @@ printf '[Settings]\nPrinterName=KartolinSecond\n' >"$XDG_CONFIG_HOME/kartolin/Ka
 wait_for_job KartolinSecond "$dir/out/second.pdf"
 check_listing "$dir/out/second.pdf"
 
+# 3. Margins that leave no room (Inches on with the millimetre values): refused, exit 1,
+#    and no job reaches the queue.
+jobs_before=$(lpstat -W all -o KartolinSecond 2>/dev/null | wc -l)
+printf '[Settings]\nPrinterName=KartolinSecond\nInches=True\n' >"$XDG_CONFIG_HOME/kartolin/Kartolin 3.0.ini"
+status=0
+err=$("$kartolin" -t p -g -d "$tree" 2>&1 >/dev/null) || status=$?
+[ "$status" = 1 ] || fail "margins without room: exit $status, not 1"
+grep -qF "The margins leave no room to print" <<<"$err" || fail "margins without room: no message ($err)"
+sleep 1
+jobs_after=$(lpstat -W all -o KartolinSecond 2>/dev/null | wc -l)
+[ "$jobs_after" = "$jobs_before" ] || fail "margins without room: a job reached the queue"
+
 echo "PASS: listings printed through a private CUPS scheduler"
