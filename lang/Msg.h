@@ -154,6 +154,9 @@ enum class Msg : int {
     MarginsLeaveNoRoom = 185,       // "The margins leave no room to print: ..."  (printer and PDF runs, options)
     PaperSizeCaption = 186,         // "Pape&r"  (options, printer tab)
     PaperFromLocale = 187,          // "(from the locale)"  (the paper size list's empty entry)
+    PreviewButton = 188,            // "Pre&view"  (main window; the preview's title)
+    PrintButton = 189,              // "&Print"  (preview)
+    PageOfPages = 190,              // "Page %1 of %2"  (preview)
 };
 
 }  // namespace kartolin::lang

@@ -1,5 +1,7 @@
 #include "ui/frmMain.h"
 
+#include "lang/Msg.h"
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -142,6 +144,7 @@ void frmMain::BuildControls() {
     cmdSave = MakeButton(this, "cmdSave");
     cmdOptions = MakeButton(this, "cmdOptions");
     cmdOK = MakeButton(this, "cmdOK");
+    cmdPreview = MakeButton(this, "cmdPreview");
     cmdCancel = MakeButton(this, "cmdCancel");
     cmdHelp = MakeButton(this, "cmdHelp");
 
@@ -176,6 +179,8 @@ void frmMain::BuildControls() {
             buttons->setColumnStretch(column, 1);
         }
     }
+    // The preview stands beside OK, in a row of its own under it.
+    buttons->addWidget(cmdPreview, 2, 0);
     buttons->setRowMinimumHeight(1, cmdOK->sizeHint().height());
     grid->addLayout(buttons, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -188,6 +193,7 @@ void frmMain::BuildControls() {
     connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmMain::cmdOK_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmMain::cmdPreview_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
     connect(lblPath, &FittedLabel::pathDropped, this, &frmMain::lblPath_Dropped);
@@ -214,6 +220,7 @@ void frmMain::SetCaptions() {
     cmdSave->setText(caption(11));
     cmdOptions->setText(caption(12));
     cmdOK->setText(caption(13));
+    cmdPreview->setText(caption(static_cast<int>(lang::Msg::PreviewButton)));
     cmdCancel->setText(caption(14));
     cmdHelp->setText(caption(15));
 }

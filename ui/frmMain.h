@@ -17,7 +17,9 @@
 #include <optional>
 #include <string>
 
+#include "printer/qt/QtPageSurface.h"
 #include "ui/ListingRun.h"
+#include "ui/PreviewDialog.h"
 #include "platform/Locale.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
@@ -63,6 +65,9 @@ struct MainWindowServices {
     std::function<std::optional<std::string>()> defaultPrinter;  // the system's default printer
     listing::FindWindowSource* findWindows = nullptr;            // the platform's search windows
     ui::WriterFactory makeWriter;                            // ui::MakeWriter
+    // The writer of a preview run; printer::qt::MakePreviewWriter.
+    std::function<std::unique_ptr<listing::Writer>(listing::RunContext&, printer::qt::QtPageSurface::PreviewSink)>
+        makePreviewWriter;
 };
 
 class frmMain final : public QWidget {
@@ -95,6 +100,8 @@ public:
     const std::string& helpFile() const { return helpFile_; }
     UserDialogs& dialogs() { return *dialogs_; }
     bool running() const { return listing_ != nullptr; }
+    // The preview of the last preview run, while it is open.
+    PreviewDialog* preview() const { return preview_ && preview_->isVisible() ? preview_.get() : nullptr; }
     // The run in progress, else the last one; null before the first run.
     const ui::ListingRun* lastRun() const { return listing_ ? listing_.get() : endedRun_.get(); }
 
@@ -113,6 +120,7 @@ private slots:
     void cmdLoad_Click();
     void cmdSave_Click();
     void cmdOK_Click();
+    void cmdPreview_Click();
     void cmdHelp_Click();
     void lblPath_Dropped(const QString& path);
 
@@ -123,7 +131,7 @@ private:
     void UpdateListFileButtons();
     void AfterPathChange();
     std::string FilterFileFolder() const;
-    void StartRun(bool privateFile);
+    void StartRun(bool privateFile, ui::WriterFactory makeWriter = {});
     void RunEnded(int outcome, const QString& error, int32_t outputTo);
     void StartViewer();
 
@@ -145,6 +153,9 @@ private:
 
     std::unique_ptr<ui::ListingRun> listing_;
     std::unique_ptr<ui::ListingRun> endedRun_;
+    // A preview run's document, filled by its worker; shown when the run has ended.
+    std::shared_ptr<std::unique_ptr<printer::qt::PreviewDocument>> previewKept_;
+    std::unique_ptr<PreviewDialog> preview_;
 
     QLabel* Label1 = nullptr;
     FittedLabel* lblPath = nullptr;
@@ -164,6 +175,7 @@ private:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdOptions = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPreview = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "printer/qt/PrinterOutput.h"
 #include "ui/ListingRun.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
@@ -122,10 +123,25 @@ void frmMain::cmdOK_Click() {
     StartRun(privateFile);
 }
 
-void frmMain::StartRun(bool privateFile) {
+void frmMain::cmdPreview_Click() {
+    if (listing_) return;
+    // The listing laid out for the printer, kept instead of printed.
+    run_.OutputKind = settings::kOutputPrinter;
+    auto kept = std::make_shared<std::unique_ptr<printer::qt::PreviewDocument>>();
+    previewKept_ = kept;
+    auto makePreview = services_.makePreviewWriter ? services_.makePreviewWriter : printer::qt::MakePreviewWriter;
+    StartRun(false, [kept, makePreview](listing::RunContext& ctx) {
+        return makePreview(ctx, [kept](std::unique_ptr<printer::qt::PreviewDocument> document) {
+            *kept = std::move(document);
+        });
+    });
+}
+
+void frmMain::StartRun(bool privateFile, ui::WriterFactory makeWriter) {
     endedRun_.reset();
-    ui::RunRequest request{settings_, run_, messages_, locale_, services_.findWindows, services_.makeWriter,
-                               privateFile};
+    if (!makeWriter) previewKept_.reset();
+    ui::RunRequest request{settings_, run_,     messages_, locale_, services_.findWindows,
+                           makeWriter ? std::move(makeWriter) : services_.makeWriter, privateFile};
     listing_ = std::make_unique<ui::ListingRun>(std::move(request), *dialogs_);
     const int32_t outputTo = settings_.OutputTo;
     connect(listing_.get(), &ui::ListingRun::finished, this,
@@ -142,6 +158,17 @@ void frmMain::RunEnded(int outcome, const QString& error, int32_t outputTo) {
     setEnabled(true);
     activateWindow();
 
+    // A preview run shows its pages; the window's own run rules (viewer, exit) are not its.
+    if (std::shared_ptr<std::unique_ptr<printer::qt::PreviewDocument>> kept = std::move(previewKept_)) {
+        if (static_cast<run::RunOutcome>(outcome) == run::RunOutcome::Failed) {
+            dialogs_->Tell(this, QMessageBox::Critical, error);
+        } else if (static_cast<run::RunOutcome>(outcome) == run::RunOutcome::Completed && *kept) {
+            preview_ = std::make_unique<PreviewDialog>(std::move(*kept), *dialogs_, messages_, this);
+            preview_->open();
+        }
+        emit runFinished(outcome);
+        return;
+    }
     switch (static_cast<run::RunOutcome>(outcome)) {
         case run::RunOutcome::Failed:
             dialogs_->Tell(this, QMessageBox::Critical, error);

@@ -79,6 +79,10 @@ std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx) {
     return std::make_unique<QtPrinterWriter>(std::move(app), std::make_unique<PrinterWriter>(ctx, std::move(surface)));
 }
 
+std::unique_ptr<listing::Writer> MakePreviewWriter(listing::RunContext& ctx, QtPageSurface::PreviewSink keep) {
+    return std::make_unique<PrinterWriter>(ctx, QtPageSurface::ForPreview(ctx.settings.PaperSize, std::move(keep)));
+}
+
 std::optional<std::string> DefaultPrinterName() {
     const QString name = QPrinterInfo::defaultPrinterName();
     if (!name.isEmpty()) return name.toStdString();

@@ -99,6 +99,12 @@ std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter(std::string_view paperS
     return std::unique_ptr<QtPageSurface>(new QtPageSurface(Kind::kPrinter, std::move(printer)));
 }
 
+std::unique_ptr<QtPageSurface> QtPageSurface::ForPreview(std::string_view paperSize, PreviewSink keep) {
+    std::unique_ptr<QtPageSurface> surface = ForPrinter(paperSize);
+    surface->preview_ = std::move(keep);
+    return surface;
+}
+
 std::unique_ptr<QtPageSurface> QtPageSurface::ForPdf(std::string path) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -256,41 +262,35 @@ kartolin::Status QtPageSurface::SetFontBold(bool bold) {
 }
 
 double QtPageSurface::TextWidth(std::string_view text) const {
-    return Metrics().horizontalAdvance(ToQString(text)) / PixelsPerUnit();
+    return Metrics().horizontalAdvance(ToQString(text)) / kMeasureDpi * UnitsPerInch();
 }
 
 double QtPageSurface::TextHeight(std::string_view) const {
-    return Metrics().lineSpacing() / PixelsPerUnit();
+    return Metrics().lineSpacing() / kMeasureDpi * UnitsPerInch();
 }
 
 const QFontMetricsF& QtPageSurface::Metrics() const {
     // Made once per font: a QFontMetricsF made for every measure cost seconds on long listings.
-    if (!metrics_) metrics_.emplace(font_, printer_.get());
+    if (!metrics_) metrics_.emplace(font_, MeasureDevice());
     return *metrics_;
 }
 
-uint16_t QtPageSurface::FontIndex() {
-    for (std::size_t i = fonts_.size(); i > 0; --i) {
-        if (fonts_[i - 1] == font_) return static_cast<uint16_t>(i - 1);
-    }
-    fonts_.push_back(font_);
-    return static_cast<uint16_t>(fonts_.size() - 1);
-}
+uint16_t QtPageSurface::FontIndex() { return pages_.FontIndex(font_); }
 
 void QtPageSurface::PrintText(std::string_view text) {
     if (!Started()) return;
     const QString s = ToQString(text);
     if (!s.isEmpty()) {
         const double dpi = Resolution();
-        pages_.back().push_back({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
-        xInches_ += Metrics().horizontalAdvance(s) / dpi;
+        pages_.Add({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
+        xInches_ += Metrics().horizontalAdvance(s) / kMeasureDpi;
     }
 }
 
 void QtPageSurface::PrintLine(std::string_view text) {
     PrintText(text);
     xInches_ = 0;
-    yInches_ += Metrics().lineSpacing() / Resolution();
+    yInches_ += Metrics().lineSpacing() / kMeasureDpi;
 }
 
 // The document ----------------------------------------------------------------------------------
@@ -303,7 +303,7 @@ bool QtPageSurface::Started() {
         return false;
     }
     started_ = true;
-    pages_.emplace_back();
+    pages_.NewPage();
     pageCount_ = 1;
     // A PDF is written as it goes: a file that cannot be made fails the document at once.
     if (kind_ == Kind::kPdf) return BeginPainter();
@@ -350,21 +350,7 @@ bool QtPageSurface::BeginPainter() {
     return true;
 }
 
-void QtPageSurface::PaintPage(const Page& page) {
-    if (ascents_.size() < fonts_.size()) {
-        for (std::size_t i = ascents_.size(); i < fonts_.size(); ++i) {
-            ascents_.push_back(QFontMetricsF(fonts_[i], printer_.get()).ascent());
-        }
-    }
-    int current = -1;
-    for (const TextItem& item : page) {
-        if (item.font != current) {
-            painter_->setFont(fonts_[item.font]);
-            current = item.font;
-        }
-        painter_->drawText(item.topLeft + QPointF(0, ascents_[item.font]), item.text);
-    }
-}
+void QtPageSurface::PaintPage(std::size_t index) { pages_.Paint(*painter_, index, Resolution()); }
 
 void QtPageSurface::NewPage() {
     if (!Started()) return;
@@ -372,12 +358,12 @@ void QtPageSurface::NewPage() {
     yInches_ = 0;
     ++pageCount_;
     if (kind_ == Kind::kPdf) {
-        PaintPage(pages_.back());
+        PaintPage(pages_.size() - 1);
         pages_.back().clear();
         if (!printer_->newPage()) Fail("cannot write " + pdfPath_);
         return;
     }
-    pages_.emplace_back();
+    pages_.NewPage();
 }
 
 kartolin::Status QtPageSurface::EndDocument() {
@@ -388,6 +374,16 @@ kartolin::Status QtPageSurface::EndDocument() {
         const kartolin::Status failed = status_;
         KillDocument();
         return failed;
+    }
+    if (kind_ == Kind::kPrinter && preview_) {
+        // The pages go to the preview with the printer they were laid out for; the
+        // surface goes on with a printer of its own.
+        auto printer = std::exchange(printer_, std::make_unique<QPrinter>(QPrinter::HighResolution));
+        metrics_.reset();
+        preview_(std::make_unique<PreviewDocument>(std::move(printer), std::move(pages_)));
+        pages_.Clear();
+        Reset();
+        return {};
     }
     if (kind_ == Kind::kPrinter) {
         if (!BeginPainter()) {
@@ -400,10 +396,10 @@ kartolin::Status QtPageSurface::EndDocument() {
                 Fail("cannot print the page " + std::to_string(i + 1));
                 break;
             }
-            PaintPage(pages_[i]);
+            PaintPage(i);
         }
     } else {
-        PaintPage(pages_.back());
+        PaintPage(pages_.size() - 1);
     }
     const bool ended = painter_->end();
     painter_.reset();
@@ -452,9 +448,7 @@ void QtPageSurface::KillDocument() {
 }
 
 void QtPageSurface::Reset() {
-    pages_.clear();
-    fonts_.clear();
-    ascents_.clear();
+    pages_.Clear();
     started_ = false;
     xInches_ = 0;
     yInches_ = 0;

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "printer/PageSurface.h"
+#include "printer/qt/PreviewDocument.h"
+#include "printer/qt/PrintedPages.h"
 
 class QPainter;
 class QPrinter;
@@ -38,6 +41,11 @@ public:
     // names no default). Needs a QGuiApplication.
     // `paperSize` names the sheet (a PaperSize setting); empty keeps the queue's own.
     static std::unique_ptr<QtPageSurface> ForPrinter(std::string_view paperSize = {});
+    // What a preview keeps: the document of each EndDocument that succeeded.
+    using PreviewSink = std::function<void(std::unique_ptr<PreviewDocument>)>;
+    // The system's printers as ForPrinter, but EndDocument hands the pages to `keep`
+    // instead of printing them.
+    static std::unique_ptr<QtPageSurface> ForPreview(std::string_view paperSize, PreviewSink keep);
     // A PDF file at `path`; there are no printers to choose from.
     static std::unique_ptr<QtPageSurface> ForPdf(std::string path);
 
@@ -88,12 +96,6 @@ public:
 
 private:
     enum class Kind { kPrinter, kPdf };
-    struct TextItem {
-        QPointF topLeft;  // device pixels
-        QString text;
-        uint16_t font;    // index into fonts_
-    };
-    using Page = std::vector<TextItem>;
 
     QtPageSurface(Kind kind, std::unique_ptr<QPrinter> printer);
 
@@ -103,7 +105,7 @@ private:
     const QFontMetricsF& Metrics() const;
     bool Started();  // starts the document at the first text; false once it has failed
     bool BeginPainter();
-    void PaintPage(const Page& page);
+    void PaintPage(std::size_t index);
     void Fail(std::string message);
     kartolin::Status Refuse(std::string_view what) const;
     void Reset();
@@ -118,14 +120,13 @@ private:
 
     SurfaceScale scale_ = SurfaceScale::kDevicePixels;
     QFont font_;
-    mutable std::optional<QFontMetricsF> metrics_;  // of font_ on the printer
-    std::vector<double> ascents_;                   // of fonts_, as painted
-    std::vector<QFont> fonts_;  // every font used by the document, in first-use order
+    mutable std::optional<QFontMetricsF> metrics_;  // of font_ on MeasureDevice()
     double xInches_ = 0;
     double yInches_ = 0;
 
     bool started_ = false;
-    std::vector<Page> pages_;  // finished pages not yet painted, then the current page
+    PrintedPages pages_;  // finished pages not yet painted, then the current page
+    PreviewSink preview_;  // set for a preview: the document goes there instead of the printer
     int pageCount_ = 0;
     kartolin::Status status_;
 };

@@ -173,4 +173,19 @@ sleep 1
 jobs_after=$(lpstat -W all -o KartolinSecond 2>/dev/null | wc -l)
 [ "$jobs_after" = "$jobs_before" ] || fail "margins without room: a job reached the queue"
 
+# 4. The print preview of the window (test_ui_qt's PreviewTest): its pages equal the PDF's,
+#    and Print sends them to the queue.
+test_ui=$(dirname "$kartolin")/tests/test_ui_qt
+[ -x "$test_ui" ] || fail "no $test_ui to run the preview with"
+rm -f "$dir/out/second.pdf"
+QT_QPA_PLATFORM=offscreen KARTOLIN_PREVIEW_QUEUE=KartolinSecond KARTOLIN_PREVIEW_PAGES="$dir/preview-pages" \
+  "$test_ui" --gtest_filter='PreviewTest.*' >"$dir/preview.log" 2>&1 || { cat "$dir/preview.log" >&2; fail "the preview test failed"; }
+grep -q "SKIPPED" "$dir/preview.log" && fail "the preview test was skipped"
+wait_for_job KartolinSecond "$dir/out/second.pdf"
+printed=$(pdfinfo "$dir/out/second.pdf" | sed -n 's/^Pages: *//p')
+[ "$printed" = "$(cat "$dir/preview-pages")" ] || fail "the preview showed $(cat "$dir/preview-pages") pages, $printed were printed"
+text=$(pdftotext -layout "$dir/out/second.pdf" -)
+grep -qF "Preview of " <<<"$text" || fail "the printed preview has no header"
+grep -qF "preview-file-189.txt" <<<"$text" || fail "the printed preview lacks its last file"
+
 echo "PASS: listings printed through a private CUPS scheduler"
