@@ -57,8 +57,6 @@ PrintedPages::Glyphs& PrintedPages::GlyphsOf(uint16_t font, double pixelsPerInch
     return *glyphs_[font];
 }
 
-namespace {
-
 bool NeedsShaping(const QString& text) {
     for (const QChar c : text) {
         if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format) return true;
@@ -68,8 +66,6 @@ bool NeedsShaping(const QString& text) {
     }
     return false;
 }
-
-}  // namespace
 
 void PrintedPages::Paint(QPainter& painter, std::size_t index, double pixelsPerInch) {
     if (index >= pages_.size()) return;

@@ -23,6 +23,10 @@ inline constexpr double kMeasureDpi = 12000;
 // That device.
 QPaintDevice* MeasureDevice();
 
+// True for a text Qt must shape to draw or measure right: marks, format characters,
+// right-to-left text, characters beyond the first plane.
+bool NeedsShaping(const QString& text);
+
 struct PrintedText {
     QPointF topLeft;
     QString text;

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -140,6 +143,7 @@ kartolin::Status QtPageSurface::SelectPrinter(std::size_t index) {
     const QString name = ToQString(printerNames_[index]);
     printer_->setPrinterName(name);
     metrics_.reset();
+    advances_.reset();
     if (printer_->printerName() != name) return kartolin::Error{"cannot select the printer " + printerNames_[index], 0};
     return {};
 }
@@ -229,6 +233,7 @@ kartolin::Status QtPageSurface::SetPrintQuality(int quality) {
     }
     printer_->setResolution(*dpi);
     metrics_.reset();
+    advances_.reset();
     return {};
 }
 
@@ -245,6 +250,7 @@ kartolin::Status QtPageSurface::SetFontName(std::string_view name) {
     if (name.empty()) return Refuse("font");
     font_.setFamily(ToQString(name));
     metrics_.reset();
+    advances_.reset();
     return {};
 }
 
@@ -252,21 +258,61 @@ kartolin::Status QtPageSurface::SetFontSize(double points) {
     if (!(points > 0) || points > 1638) return Refuse("font size");
     font_.setPointSizeF(points);
     metrics_.reset();
+    advances_.reset();
     return {};
 }
 
 kartolin::Status QtPageSurface::SetFontBold(bool bold) {
     font_.setBold(bold);
     metrics_.reset();
+    advances_.reset();
     return {};
 }
 
 double QtPageSurface::TextWidth(std::string_view text) const {
-    return Metrics().horizontalAdvance(ToQString(text)) / kMeasureDpi * UnitsPerInch();
+    return InchesOf(ToQString(text)) * UnitsPerInch();
 }
 
 double QtPageSurface::TextHeight(std::string_view) const {
     return Metrics().lineSpacing() / kMeasureDpi * UnitsPerInch();
+}
+
+struct QtPageSurface::AdvanceTable {
+    QRawFont raw;
+    bool usable = false;
+    QHash<char16_t, double> inches;  // 0 for a character the font lacks
+};
+
+double QtPageSurface::InchesOf(const QString& text) const {
+    if (!advances_) {
+        advances_ = std::make_shared<AdvanceTable>();
+        advances_->raw = QRawFont::fromFont(font_);
+        advances_->raw.setPixelSize(font_.pointSizeF() * kMeasureDpi / 72);
+        advances_->usable = advances_->raw.isValid() && QFontInfo(font_).fixedPitch();
+    }
+    if (advances_->usable && !NeedsShaping(text)) {
+        double total = 0;
+        bool complete = true;
+        for (const QChar c : text) {
+            auto found = advances_->inches.find(c.unicode());
+            if (found == advances_->inches.end()) {
+                const QList<quint32> glyph = advances_->raw.glyphIndexesForString(QString(c));
+                double inches = 0;
+                if (!glyph.isEmpty() && glyph.front() != 0) {
+                    const QList<QPointF> advance = advances_->raw.advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics);
+                    if (!advance.isEmpty()) inches = advance.front().x() / kMeasureDpi;
+                }
+                found = advances_->inches.insert(c.unicode(), inches);
+            }
+            if (*found == 0) {  // a character from a fallback font: Qt measures it
+                complete = false;
+                break;
+            }
+            total += *found;
+        }
+        if (complete) return total;
+    }
+    return Metrics().horizontalAdvance(text) / kMeasureDpi;
 }
 
 const QFontMetricsF& QtPageSurface::Metrics() const {
@@ -283,7 +329,7 @@ void QtPageSurface::PrintText(std::string_view text) {
     if (!s.isEmpty()) {
         const double dpi = Resolution();
         pages_.Add({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
-        xInches_ += Metrics().horizontalAdvance(s) / kMeasureDpi;
+        xInches_ += InchesOf(s);
     }
 }
 
@@ -380,6 +426,7 @@ kartolin::Status QtPageSurface::EndDocument() {
         // surface goes on with a printer of its own.
         auto printer = std::exchange(printer_, std::make_unique<QPrinter>(QPrinter::HighResolution));
         metrics_.reset();
+    advances_.reset();
         preview_(std::make_unique<PreviewDocument>(std::move(printer), std::move(pages_)));
         pages_.Clear();
         Reset();

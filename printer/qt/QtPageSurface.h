@@ -103,6 +103,7 @@ private:
     double PixelsPerUnit() const { return Resolution() / UnitsPerInch(); }
     uint16_t FontIndex();
     const QFontMetricsF& Metrics() const;
+    double InchesOf(const QString& text) const;
     bool Started();  // starts the document at the first text; false once it has failed
     bool BeginPainter();
     void PaintPage(std::size_t index);
@@ -121,6 +122,11 @@ private:
     SurfaceScale scale_ = SurfaceScale::kDevicePixels;
     QFont font_;
     mutable std::optional<QFontMetricsF> metrics_;  // of font_ on MeasureDevice()
+    // The design advances of a fixed-pitch font_'s characters in inches, a table filled as
+    // characters come: measuring through Qt's text layout at a fine resolution loads every
+    // glyph's outline, which cost most of a printed listing's time.
+    struct AdvanceTable;
+    mutable std::shared_ptr<AdvanceTable> advances_;
     double xInches_ = 0;
     double yInches_ = 0;
 
