@@ -30,17 +30,5 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 . "$here/measure.sh"
 
-for n in "${sizes[@]}"; do
-  tree_dir="$bench_dir/tree-$n"
-  python3 "$here/gen_tree.py" "$tree_dir" "$n"
-  out="$bench_dir/out-$n"
-  "$bench_dir/floor" "$tree_dir" > "$out.floor"  # warms the cache
-  read -r floor_t floor_kb < <(measure "'$bench_dir/floor' '$tree_dir' > '$out.floor'")
-  read -r pdf_t pdf_kb < <(measure "'$kartolin' -t d -o '$out.pdf' -g '$tree_dir'")
-  pages=$(pdfinfo "$out.pdf" | sed -n 's/^Pages: *//p')
-  printf '\n%s entries, %s pages (median of %s runs, warm cache)\n' "$n" "$pages" "$runs"
-  printf '%-10s %10s %8s %12s %12s\n' command seconds ratio "pages/s" "peak KiB"
-  printf '%-10s %10.3f %8.2f %12s %12s\n' floor "$floor_t" 1 - "$floor_kb"
-  printf '%-10s %10.3f %8.2f %12.0f %12s\n' pdf "$pdf_t" "$(echo "$pdf_t / $floor_t" | bc -l)" \
-    "$(echo "$pages / $pdf_t" | bc -l)" "$pdf_kb"
-done
+pdf_command() { echo "'$kartolin' -t d -o '$2.pdf' -g '$1'"; }
+compare_pages pdf pdf_command

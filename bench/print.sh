@@ -48,18 +48,5 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 . "$here/measure.sh"
 
-for n in "${sizes[@]}"; do
-  tree_dir="$bench_dir/tree-$n"
-  python3 "$here/gen_tree.py" "$tree_dir" "$n"
-  out="$bench_dir/out-$n"
-  "$bench_dir/floor" "$tree_dir" > "$out.floor"  # warms the cache
-  read -r floor_t floor_kb < <(measure "'$bench_dir/floor' '$tree_dir' > '$out.floor'")
-  read -r print_t print_kb < <(measure "'$kartolin' -t p -g -d '$tree_dir'")
-  "$kartolin" -t d -o "$out.pdf" -g "$tree_dir"
-  pages=$(pdfinfo "$out.pdf" | sed -n 's/^Pages: *//p')
-  printf '\n%s entries, %s pages (median of %s runs, warm cache)\n' "$n" "$pages" "$runs"
-  printf '%-10s %10s %8s %12s %12s\n' command seconds ratio "pages/s" "peak KiB"
-  printf '%-10s %10.3f %8.2f %12s %12s\n' floor "$floor_t" 1 - "$floor_kb"
-  printf '%-10s %10.3f %8.2f %12.0f %12s\n' printer "$print_t" "$(echo "$print_t / $floor_t" | bc -l)" \
-    "$(echo "$pages / $print_t" | bc -l)" "$print_kb"
-done
+print_command() { echo "'$kartolin' -t p -g -d '$1'"; }
+compare_pages printer print_command
