@@ -90,7 +90,7 @@ TEST_F(PreviewTest, PagesEqualThePdfAndPrintReachesTheQueue) {
     services.printerInstalled = [] { return true; };
     Open();
 
-    QSignalSpy finished(window.get(), &ui::frmMain::runFinished);
+    QSignalSpy finished(window.get(), &ui::MainWindow::runFinished);
     Click("cmdPreview");
     if (finished.count() == 0) finished.wait(60000);
     ASSERT_EQ(finished.count(), 1);
