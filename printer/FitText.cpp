@@ -67,10 +67,17 @@ std::string FitText(std::string_view text, double width, const text::TextMeasure
     return result;
 }
 
+std::string FitInside(std::string_view text, double width, const text::TextMeasure& measure, double step) {
+    std::string fitted = FitText(text, width, measure, step);
+    if (measure.Width(fitted) <= width) return fitted;
+    fitted = ShrinkToWidth(fitted, width, measure);
+    return measure.Width(fitted) <= width ? fitted : std::string();
+}
+
 std::string FitPath(std::string_view path, double width, const text::TextMeasure& measure, double step) {
     std::string shortened = text::ShortenPath(path, LimitOf(width, step), measure);
     if (measure.Width(shortened) <= width) return shortened;
-    return FitText(shortened, width, measure, step);
+    return FitInside(shortened, width, measure, step);
 }
 
 std::string Printable(std::string_view text) {

@@ -26,6 +26,11 @@ std::string ShrinkToWidth(std::string_view text, double limit, const text::TextM
 // third of the width). The limits are LimitOf(..., step).
 std::string FitText(std::string_view text, double width, const text::TextMeasure& measure, double step = 1);
 
+// FitText, and where even that is wider than `width` (a column narrower than "x..." and
+// the extension), the result cut at its end to the width, down to nothing: the text never
+// reaches past its column.
+std::string FitInside(std::string_view text, double width, const text::TextMeasure& measure, double step = 1);
+
 // A path fitted to `width`: ShortenPath (the head of the parent cut in its middle), and
 // where even its last name is too wide, that shortened as FitText does.
 std::string FitPath(std::string_view path, double width, const text::TextMeasure& measure, double step = 1);

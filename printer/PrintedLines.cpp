@@ -127,11 +127,11 @@ void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::File
         At(left);
         const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
         const double width = std::min<double>(layout_.NameWidth, nameEnd);
-        surface_->PrintText(FitText(Indented(level, record.Name), width, *surface_, step));
+        surface_->PrintText(FitInside(Indented(level, record.Name), width, *surface_, step));
     }
     if (shortName) {
         At(left + layout_.ShortNameX);
-        surface_->PrintText(FitText(Printable(record.ShortName), shortNameEnd - layout_.ShortNameX, *surface_, step));
+        surface_->PrintText(FitInside(Printable(record.ShortName), shortNameEnd - layout_.ShortNameX, *surface_, step));
     }
     if (size) {
         At(left + sizeX);

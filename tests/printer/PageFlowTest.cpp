@@ -384,4 +384,35 @@ TEST(PageFlow, PageNumberCountsFromWhereTheDriverSetIt) {
     EXPECT_NE(f.surface->Find("page 2 of the listing", 2), nullptr);
 }
 
+// A header too wide for the sheet (200 mm, 125 characters of 1.6 mm at 8 points) keeps its text and
+// gives way in the root's path, shortened in its middle; it stays centred.
+TEST(PageFlow, ALongHeaderShrinksToTheSheet) {
+    Fixture f;
+    std::string deep = "/data";
+    for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+    f.settings.Path = deep;
+    f.settings.Header = "Listing of %p | end";
+    f.settings.Footer = "%p";
+    f.w().BeginDocument();
+    f.w().EndDocument();
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "header" : "footer");
+        const Drawn* line = nullptr;
+        for (const Drawn& d : f.surface->drawn) {
+            if (std::abs(d.y - (header ? kHeaderY : kFooterY)) < 1e-6) line = &d;
+        }
+        ASSERT_NE(line, nullptr);
+        const double width = static_cast<double>(platform::utf8::Count(line->text)) * line->size / 5;
+        EXPECT_LE(width, 200 + 1e-6);
+        EXPECT_GE(line->x, -1e-6);
+        EXPECT_NEAR(line->x + width / 2, 100, 1e-6);
+        EXPECT_NE(line->text.find("..."), std::string::npos);
+        const std::string end = header ? "/folder39 | end" : "/folder39";
+        EXPECT_EQ(line->text.substr(line->text.size() - end.size()), end);
+        if (header) {
+            EXPECT_EQ(line->text.substr(0, 17), "Listing of /data/");
+        }
+    }
+}
+
 }  // namespace
