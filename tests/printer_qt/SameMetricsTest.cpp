@@ -3,6 +3,8 @@
 // fonts agree to a hundredth of a millimetre a character.
 #include <gtest/gtest.h>
 
+#if defined(KARTOLIN_HAVE_PDF)
+
 #include <memory>
 #include <string>
 
@@ -43,3 +45,5 @@ TEST(SameMetrics, QtAndPdfSurfacesMeasureAlike) {
 }
 
 }  // namespace
+
+#endif  // KARTOLIN_HAVE_PDF
