@@ -1,10 +1,9 @@
 // The records that carry a listing from the walker and the list sources to the writers,
-// the lists that collect them and the run totals. Record texts are finished display texts.
+// and the run totals. Record texts are finished display texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kartolin::listing {
 
@@ -36,14 +35,6 @@ struct FindRecord {
     std::string Folder;
     std::string SizeText;
     std::string DateText;
-};
-
-// The lists of one run; emptied by the driver at the end of every run.
-struct ListingLists {
-    std::vector<FileRecord> TreeList;
-    std::vector<DirRecord> DirList;
-    std::vector<FindRecord> FindList;
-    std::string FindTitle;  // kept across runs: the title of the last chosen Find window
 };
 
 struct RunTotals {

@@ -31,7 +31,7 @@ float PrinterWriter::SummaryIndent(bool inches) {
     return inches ? static_cast<float>(20.0 / 25.4) : 20.0f;
 }
 
-void PrinterWriter::BeginDocument() {
+listing::Flow PrinterWriter::BeginDocument() {
     if (open_) {
         surface_->KillDocument();
         open_ = false;
@@ -42,7 +42,7 @@ void PrinterWriter::BeginDocument() {
     // Without any printer there is nothing to print on: the run ends with the message.
     if (!surface_->DeviceName().ok()) {
         Fail(kartolin::Error{ctx_.messages[100], 0});
-        return;
+        return listing::FlowOf(status());
     }
 
     // Refused settings leave the printer's own values in force.
@@ -62,6 +62,7 @@ void PrinterWriter::BeginDocument() {
     open_ = true;
     StartPage();
     if (const kartolin::Status st = surface_->status(); !st.ok()) Fail(st.error());
+    return listing::FlowOf(status());
 }
 
 bool PrinterWriter::Drawing() {
@@ -166,8 +167,8 @@ void PrinterWriter::EnsureRoomForLine() { EnsureRoom(kLinesBeforeLine); }
 
 void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory); }
 
-void PrinterWriter::EndDocument() {
-    if (!Drawing()) return;
+listing::Flow PrinterWriter::EndDocument() {
+    if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const int32_t format = s.Format;
     if (format == settings::kTreeStyle || format == settings::kDirectoryView) surface_->PrintLine();
@@ -184,6 +185,7 @@ void PrinterWriter::EndDocument() {
     }
     open_ = false;
     if (kartolin::Status st = surface_->EndDocument(); !st.ok() && status_.ok()) status_ = std::move(st);
+    return listing::FlowOf(status());
 }
 
 void PrinterWriter::AbortDocument() {

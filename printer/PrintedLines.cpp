@@ -28,9 +28,9 @@ void PrinterWriter::RightAligned(double right, std::string_view text) {
     surface_->PrintText(text);
 }
 
-void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                    std::span<const int32_t> order, std::string_view summary) {
-    if (!Drawing()) return;
+    if (!Drawing()) return listing::FlowOf(status());
     const auto record = [&](int32_t i) -> const listing::FileRecord* {
         return i >= 0 && static_cast<std::size_t>(i) < files.size() ? &files[static_cast<std::size_t>(i)] : nullptr;
     };
@@ -41,20 +41,21 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listin
             const listing::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
-            if (!Drawing()) return;
+            if (!Drawing()) return listing::FlowOf(status());
             At(LeftX());
             surface_->PrintLine(text::ShortenPath(directory + Printable(r->Name), width, *surface_));
         }
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (const listing::FileRecord* r = record(i)) PrintFileLine(path, *r);
+        if (const listing::FileRecord* r = record(i)) WriteFileLine(*r);
     }
     PrintDirectorySummary(summary);
+    return listing::FlowOf(status());
 }
 
-void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
+void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
@@ -99,7 +100,7 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+void PrinterWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
@@ -125,6 +126,16 @@ void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::File
     EnsureRoomForLine();
 }
 
+listing::Flow PrinterWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+    WriteFileLine(record);
+    return listing::FlowOf(status());
+}
+
 void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
     if (!Drawing()) return;
     surface_->PrintLine();
@@ -133,11 +144,8 @@ void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintDirectoryLine(int32_t index) {
-    if (!Drawing()) return;
-    const auto& dirs = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= dirs.size()) return;
-    const listing::DirRecord& r = dirs[static_cast<std::size_t>(index)];
+listing::Flow PrinterWriter::PrintDirectoryLine(const listing::DirRecord& r) {
+    if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
 
@@ -161,16 +169,17 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
     }
     surface_->PrintLine();
     EnsureRoomForLine();
+    return listing::FlowOf(status());
 }
 
-void PrinterWriter::PrintFindList() {
-    if (!Drawing()) return;
+listing::Flow PrinterWriter::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    if (!Drawing()) return listing::FlowOf(status());
     const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
     (void)surface_->SetFontBold(true);
     At(left);
-    surface_->PrintLine(Printable(ctx_.lists.FindTitle));
+    surface_->PrintLine(Printable(title));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
@@ -184,8 +193,8 @@ void PrinterWriter::PrintFindList() {
     surface_->PrintLine(m[35]);
     surface_->PrintLine();
 
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
-        if (!Drawing()) return;
+    for (const listing::FindRecord& row : rows) {
+        if (!Drawing()) return listing::FlowOf(status());
         At(left);
         surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_));
         At(left + layout_.FolderX);
@@ -196,6 +205,7 @@ void PrinterWriter::PrintFindList() {
         EnsureRoomForLine();
         if (ctx_.run.CancelRequested.load()) break;  // stop after the current row
     }
+    return listing::FlowOf(status());
 }
 
 }  // namespace kartolin::printer

@@ -27,9 +27,9 @@ HtmlWriter::HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery)
     if (!diskQuery_) diskQuery_ = [](const std::string& path) { return platform::FreeSpace(path); };
 }
 
-void HtmlWriter::BeginDocument() {
+listing::Flow HtmlWriter::BeginDocument() {
     out_.Open(ctx_.sink);
-    if (!out_.open()) return;
+    if (!out_.open()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
     const std::string title = output::ExpandHeaderFields(ctx_, true);
@@ -46,11 +46,12 @@ void HtmlWriter::BeginDocument() {
         }
         out_.Markup("</tr>").EndLine();
     }
+    return listing::FlowOf(status());
 }
 
-void HtmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow HtmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (!out_.open()) return;
+    if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
         const std::string prefix = text::AddBackslash(path);
@@ -58,19 +59,20 @@ void HtmlWriter::PrintDirectory(std::string_view path, std::span<const listing::
             if (!valid(i)) continue;
             out_.Text(prefix).Text(files[static_cast<std::size_t>(i)].Name).Markup("<br>").EndLine();
         }
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (valid(i)) PrintFileLine(path, files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteFileLine(path, files[static_cast<std::size_t>(i)]);
     }
     // The two rows stand after the table's end: that is the layout of the listing.
     out_.Markup("</table>").EndLine();
     out_.Markup("<tr><td>&nbsp;</tr>").EndLine();
     out_.Markup("<tr><td>&nbsp;&nbsp;&nbsp;<td>").Text(summary).Markup("</tr></table><br>").EndLine();
+    return listing::FlowOf(status());
 }
 
-void HtmlWriter::PrintDirectoryHeader(std::string_view path) {
+void HtmlWriter::WriteDirectoryHeader(std::string_view path) {
     if (!out_.open()) return;
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
@@ -83,7 +85,7 @@ void HtmlWriter::PrintDirectoryHeader(std::string_view path) {
     out_.Markup("</tr>").EndLine();
 }
 
-void HtmlWriter::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
+void HtmlWriter::WriteFileLine(std::string_view path, const listing::FileRecord& record) {
     if (!out_.open()) return;
     const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr>");
@@ -103,11 +105,8 @@ void HtmlWriter::PrintFileLine(std::string_view path, const listing::FileRecord&
     out_.Markup("</tr>").EndLine();
 }
 
-void HtmlWriter::PrintDirectoryLine(int32_t index) {
-    if (!out_.open()) return;
-    const auto& list = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+listing::Flow HtmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
+    if (!out_.open()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr><td>").Indent(dir.Level).Text(dir.Name);
     if (s.TShow[settings::kColFiles]) {
@@ -123,10 +122,11 @@ void HtmlWriter::PrintDirectoryLine(int32_t index) {
         out_.Markup("<td>").Text(text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
     out_.Markup("</tr>").EndLine();
+    return listing::FlowOf(status());
 }
 
-void HtmlWriter::EndDocument() {
-    if (!out_.open()) return;
+listing::Flow HtmlWriter::EndDocument() {
+    if (!out_.open()) return listing::FlowOf(status());
     const int32_t format = ctx_.settings.Format;
     if (format == settings::kTreeStyle || format == settings::kDirectoryView) {
         out_.Markup("</table><br>").EndLine();
@@ -139,28 +139,40 @@ void HtmlWriter::EndDocument() {
         out_.Text(output::FreeSpaceText(ctx_, diskQuery_(root))).Markup("<br>").EndLine();
     }
     out_.Close();  // the body and html elements stay open, as browsers accept
+    return listing::FlowOf(status());
 }
 
 void HtmlWriter::AbortDocument() { out_.Close(); }
 
-void HtmlWriter::PrintFindList() {
-    if (!out_.open()) return;
+listing::Flow HtmlWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow HtmlWriter::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
+    WriteFileLine(path, record);
+    return listing::FlowOf(status());
+}
+
+listing::Flow HtmlWriter::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    if (!out_.open()) return listing::FlowOf(status());
     const lang::MessageTable& m = ctx_.messages;
-    out_.Markup("<h4>").Text(ctx_.lists.FindTitle).Markup("</h4>").EndLine();
+    out_.Markup("<h4>").Text(title).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>").EndLine();
     out_.Markup("<th>").Text(m[32]).EndLine();
     out_.Markup("<th>").Text(m[137]).EndLine();
     out_.Markup("<th>").Text(m[134]).EndLine();
     out_.Markup("<th>").Text(m[35]).Markup("</tr>").EndLine();
     out_.EndLine();
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : rows) {
         out_.Markup("<tr><td>").Text(row.Name).EndLine();
         out_.Markup("<td>").Text(row.Folder).EndLine();
         out_.Markup("<td>").Text(row.SizeText).EndLine();
         out_.Markup("<td>").Text(row.DateText).Markup("</tr>").EndLine();
-        if (ctx_.run.CancelRequested.load()) return;  // a cancelled list stays without its table end
+        if (ctx_.run.CancelRequested.load()) return listing::FlowOf(status());  // a cancelled list stays without its table end
     }
     out_.Markup("</table>").EndLine();
+    return listing::FlowOf(status());
 }
 
 }  // namespace kartolin::output

@@ -197,13 +197,13 @@ void TextWriter::AppendNameColumn(std::string_view name, int32_t level) {
     FieldInPlace(line_, start, indent, kind_, scratch_);
 }
 
-void TextWriter::BeginDocument() {
+listing::Flow TextWriter::BeginDocument() {
     kind_ = ctx_.run.OutputKind;
     ComputeWidths();
     line_.clear();
     if (!ctx_.sink) {
         status_ = kartolin::Error{"the listing has no output", 0};
-        return;
+        return listing::FlowOf(status());
     }
     open_ = true;
     const settings::Settings& s = ctx_.settings;
@@ -230,11 +230,12 @@ void TextWriter::BeginDocument() {
         WriteLine();
         WriteTextLine("");
     }
+    return listing::FlowOf(status());
 }
 
-void TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (!open_) return;
+    if (!open_) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
         // Full-path lines are never fields: every flavour writes the same lines.
@@ -247,18 +248,19 @@ void TextWriter::PrintDirectory(std::string_view path, std::span<const listing::
             QuoteCsvLine(line_, kind_);
             WriteLine();
         }
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (valid(i)) PrintFileLine(path, files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
     }
     WriteTextLine("");
     WriteFieldLine(summary);
     WriteTextLine("");
+    return listing::FlowOf(status());
 }
 
-void TextWriter::PrintDirectoryHeader(std::string_view path) {
+void TextWriter::WriteDirectoryHeader(std::string_view path) {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
@@ -305,7 +307,7 @@ void TextWriter::PrintDirectoryHeader(std::string_view path) {
     WriteTextLine("");
 }
 
-void TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+void TextWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
     line_.clear();
@@ -346,11 +348,8 @@ void TextWriter::AppendDirColumn(std::string_view number) {
     EndField(start);
 }
 
-void TextWriter::PrintDirectoryLine(int32_t index) {
-    if (!open_) return;
-    const auto& list = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+listing::Flow TextWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
+    if (!open_) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     line_.clear();
     AppendNameColumn(dir.Name, dir.Level);
@@ -371,10 +370,11 @@ void TextWriter::PrintDirectoryLine(int32_t index) {
         AppendDirColumn(number_);
     }
     WriteLine();
+    return listing::FlowOf(status());
 }
 
-void TextWriter::EndDocument() {
-    if (!open_) return;
+listing::Flow TextWriter::EndDocument() {
+    if (!open_) return listing::FlowOf(status());
     const int32_t format = ctx_.settings.Format;
     if (format == settings::kTreeStyle || format == settings::kDirectoryView) WriteTextLine("");
     if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
@@ -385,17 +385,28 @@ void TextWriter::EndDocument() {
         WriteFieldLine(output::FreeSpaceText(ctx_, diskQuery_(root)));
     }
     Close();
+    return listing::FlowOf(status());
 }
 
 void TextWriter::AbortDocument() { Close(); }
 
-void TextWriter::PrintFindList() {
-    if (!open_) return;
+listing::Flow TextWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+    WriteFileLine(record);
+    return listing::FlowOf(status());
+}
+
+listing::Flow TextWriter::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    if (!open_) return listing::FlowOf(status());
     const lang::MessageTable& m = ctx_.messages;
     const std::ptrdiff_t nw = text::CharCount(nameWidth_);
     const std::ptrdiff_t fw = text::CharCount(folderWidth_);
 
-    WriteFieldLine(ctx_.lists.FindTitle);
+    WriteFieldLine(title);
     WriteTextLine("");
 
     line_.clear();
@@ -415,7 +426,7 @@ void TextWriter::PrintFindList() {
     WriteLine();
     WriteTextLine("");
 
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : rows) {
         line_.clear();
         start = 0;
         const std::ptrdiff_t nameUsed = AppendShortened(line_, row.Name, nw);
@@ -435,6 +446,7 @@ void TextWriter::PrintFindList() {
         WriteLine();
         if (ctx_.run.CancelRequested.load()) break;
     }
+    return listing::FlowOf(status());
 }
 
 void TextWriter::Close() {
