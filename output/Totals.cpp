@@ -16,6 +16,14 @@ int64_t AsSize(uint64_t bytes) {
 
 }  // namespace
 
+ClosingLines ClosingLinesOf(int32_t format) {
+    ClosingLines lines;
+    lines.bodyEnd = format == settings::kTreeStyle || format == settings::kDirectoryView;
+    lines.totals = format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView;
+    lines.freeSpace = format >= settings::kNoSubdirectories && format <= settings::kDirectoryView;
+    return lines;
+}
+
 std::string TotalsLine(const listing::RunContext& ctx) {
     const listing::RunTotals& t = ctx.totals;
     const lang::MessageTable& m = ctx.messages;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
 #include "printer/FitText.h"
@@ -131,22 +132,11 @@ void PrinterWriter::StartPage() {
         const lang::MessageTable& m = ctx_.messages;
         const float left = LeftX();
         At(left);
-        surface_->PrintText(m[120]);
-        if (s.TShow[settings::kColFiles]) {
-            At(left + layout_.NameWidth);
-            surface_->PrintText(m[121]);
-        }
-        if (s.TShow[settings::kColDirSize]) {
-            At(left + layout_.FilesRight);
-            surface_->PrintText(m[122]);
-        }
-        if (s.TShow[settings::kColTotalFiles]) {
-            At(left + layout_.SizeRight);
-            surface_->PrintText(m[123]);
-        }
-        if (s.TShow[settings::kColTotalSize]) {
-            At(left + layout_.TotalFilesRight);
-            surface_->PrintText(m[124]);
+        surface_->PrintText(m[output::kDirViewNameHeading]);
+        for (const output::DirViewColumn& column : output::kDirViewColumns) {
+            if (!output::Shown(s, column)) continue;
+            At(left + DirHeadingX(layout_, column.shown));
+            surface_->PrintText(m[column.heading]);
         }
         surface_->PrintLine();
         surface_->PrintLine();
@@ -170,13 +160,13 @@ void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory)
 listing::Flow PrinterWriter::EndDocument() {
     if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
-    const int32_t format = s.Format;
-    if (format == settings::kTreeStyle || format == settings::kDirectoryView) surface_->PrintLine();
-    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
+    const output::ClosingLines closing = output::ClosingLinesOf(s.Format);
+    if (closing.bodyEnd) surface_->PrintLine();
+    if (closing.totals) {
         At(LeftX());
         surface_->PrintLine(output::TotalsLine(ctx_));
     }
-    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+    if (closing.freeSpace) {
         At(LeftX());
         const std::string line =
             diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "output/Columns.h"
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
 #include "text/FileRoutines.h"
@@ -75,26 +76,17 @@ void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
-    if (s.FShow[settings::kColName]) {
-        At(left);
-        surface_->PrintText(m[32]);
-    }
-    if (s.FShow[settings::kColShortName]) {
-        At(left + layout_.ShortNameX);
-        surface_->PrintText(m[33]);
-    }
-    if (s.FShow[settings::kColSize]) {
-        // Ends three space widths short of the right edge where the sizes end.
-        At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
-        surface_->PrintText(m[134]);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        At(left + layout_.DateX);
-        surface_->PrintText(m[35]);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        At(left + layout_.AttrX);
-        surface_->PrintText(m[125]);
+    for (const output::FileViewColumn& column : output::kFileViewColumns) {
+        if (!output::Shown(s, column)) continue;
+        const std::string& heading = m[column.heading];
+        const float x = left + FileColumnX(layout_, column.shown);
+        if (column.fit == output::TextFit::RightAlign) {
+            // Ends three space widths short of the right edge where the values end.
+            At(x - surface_->TextWidth(heading + "   "));
+        } else {
+            At(x);
+        }
+        surface_->PrintText(heading);
     }
     surface_->PrintLine();
     surface_->PrintLine();
@@ -104,23 +96,19 @@ void PrinterWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
-    if (s.FShow[settings::kColName]) {
-        At(left);
-        const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
-        surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
-    }
-    if (s.FShow[settings::kColShortName]) {
-        At(left + layout_.ShortNameX);
-        surface_->PrintText(Printable(record.ShortName));
-    }
-    if (s.FShow[settings::kColSize]) RightAligned(left + layout_.SizeRight, Printable(record.SizeText));
-    if (s.FShow[settings::kColDateTime]) {
-        At(left + layout_.DateX);
-        surface_->PrintText(Printable(record.DateText));
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        At(left + layout_.AttrX);
-        surface_->PrintText(Printable(record.AttrText));
+    for (const output::FileViewColumn& column : output::kFileViewColumns) {
+        if (!output::Shown(s, column)) continue;
+        const float x = left + FileColumnX(layout_, column.shown);
+        if (column.shown == settings::kColName) {
+            At(x);
+            const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
+            surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
+        } else if (column.fit == output::TextFit::RightAlign) {
+            RightAligned(x, Printable(output::ValueOf(column, record)));
+        } else {
+            At(x);
+            surface_->PrintText(Printable(output::ValueOf(column, record)));
+        }
     }
     surface_->PrintLine();
     EnsureRoomForLine();
@@ -155,17 +143,10 @@ listing::Flow PrinterWriter::PrintDirectoryLine(const listing::DirRecord& r) {
     } else {  // the start directory: its whole path
         surface_->PrintText(text::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
     }
-    if (s.TShow[settings::kColFiles]) {
-        RightAligned(left + layout_.FilesRight, text::FormatGrouped(r.Files, ctx_.locale));
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        RightAligned(left + layout_.SizeRight, text::FormatSize(r.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        RightAligned(left + layout_.TotalFilesRight, text::FormatGrouped(r.SubtreeFiles, ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        RightAligned(left + layout_.TotalSizeRight, text::FormatSize(r.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
+    for (const output::DirViewColumn& column : output::kDirViewColumns) {
+        if (output::Shown(s, column)) {
+            RightAligned(left + DirColumnRight(layout_, column.shown), output::ValueText(column, r, ctx_));
+        }
     }
     surface_->PrintLine();
     EnsureRoomForLine();

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
 #include "text/FileRoutines.h"
@@ -11,10 +12,6 @@
 namespace kartolin::output {
 
 namespace {
-
-// Headings of the file-view columns (FShow order) and the directory-view columns (TShow order).
-constexpr std::array<int, 5> kFileHeadings{32, 33, 134, 35, 125};
-constexpr std::array<int, 4> kDirHeadings{121, 122, 123, 124};
 
 bool IsDirectoryEntry(const listing::FileRecord& record) {
     return record.AttrText.find('d') != std::string::npos;
@@ -40,9 +37,9 @@ listing::Flow HtmlWriter::BeginDocument() {
     out_.Markup("<font face=\"").Attribute(s.FontName).Markup("\">").EndLine();
     if (s.Format != settings::kFullPathList) out_.Markup("<h3>").Text(title).Markup("</h3>").EndLine();
     if (s.Format == settings::kDirectoryView) {
-        out_.Markup("<table cellpadding=3><tr><th>").Text(m[120]);
-        for (std::size_t c = 0; c < kDirHeadings.size(); ++c) {
-            if (s.TShow[c]) out_.Markup("<th>").Text(m[kDirHeadings[c]]);
+        out_.Markup("<table cellpadding=3><tr><th>").Text(m[kDirViewNameHeading]);
+        for (const DirViewColumn& column : kDirViewColumns) {
+            if (Shown(s, column)) out_.Markup("<th>").Text(m[column.heading]);
         }
         out_.Markup("</tr>").EndLine();
     }
@@ -79,8 +76,8 @@ void HtmlWriter::WriteDirectoryHeader(std::string_view path) {
     out_.Markup("<a name='").Attribute(HtmlAnchorName(path, "")).Markup("'/>").EndLine();
     out_.Markup("<h4>").Text(m[126]).Markup(" ").Text(path).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>");
-    for (std::size_t c = 0; c < kFileHeadings.size(); ++c) {
-        if (s.FShow[c]) out_.Markup("<th>").Text(m[kFileHeadings[c]]);
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (Shown(s, column)) out_.Markup("<th>").Text(m[column.heading]);
     }
     out_.Markup("</tr>").EndLine();
 }
@@ -89,8 +86,13 @@ void HtmlWriter::WriteFileLine(std::string_view path, const listing::FileRecord&
     if (!out_.open()) return;
     const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr>");
-    if (s.FShow[settings::kColName]) {
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (!Shown(s, column)) continue;
         out_.Markup("<td>");
+        if (column.shown != settings::kColName) {
+            out_.Text(ValueOf(column, record));
+            continue;
+        }
         // Only with subdirectories included does each subdirectory get a table to link to.
         const bool link = s.Format == settings::kIncludeSubdirectories && IsDirectoryEntry(record);
         if (link) out_.Markup("<a href='#").Attribute(HtmlAnchorName(path, record.Name)).Markup("'>").EndLine();
@@ -98,10 +100,6 @@ void HtmlWriter::WriteFileLine(std::string_view path, const listing::FileRecord&
         out_.Text(record.Name);
         if (link) out_.Markup("</a>").EndLine();
     }
-    if (s.FShow[settings::kColShortName]) out_.Markup("<td>").Text(record.ShortName);
-    if (s.FShow[settings::kColSize]) out_.Markup("<td>").Text(record.SizeText);
-    if (s.FShow[settings::kColDateTime]) out_.Markup("<td>").Text(record.DateText);
-    if (s.FShow[settings::kColAttributes]) out_.Markup("<td>").Text(record.AttrText);
     out_.Markup("</tr>").EndLine();
 }
 
@@ -109,17 +107,8 @@ listing::Flow HtmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
     if (!out_.open()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr><td>").Indent(dir.Level).Text(dir.Name);
-    if (s.TShow[settings::kColFiles]) {
-        out_.Markup("<td>").Text(text::FormatGrouped(dir.Files, ctx_.locale));
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        out_.Markup("<td>").Text(text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        out_.Markup("<td>").Text(text::FormatGrouped(dir.SubtreeFiles, ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        out_.Markup("<td>").Text(text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
+    for (const DirViewColumn& column : kDirViewColumns) {
+        if (Shown(s, column)) out_.Markup("<td>").Text(ValueText(column, dir, ctx_));
     }
     out_.Markup("</tr>").EndLine();
     return listing::FlowOf(status());
@@ -127,14 +116,10 @@ listing::Flow HtmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
 
 listing::Flow HtmlWriter::EndDocument() {
     if (!out_.open()) return listing::FlowOf(status());
-    const int32_t format = ctx_.settings.Format;
-    if (format == settings::kTreeStyle || format == settings::kDirectoryView) {
-        out_.Markup("</table><br>").EndLine();
-    }
-    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
-        out_.Text(output::TotalsLine(ctx_)).Markup("<br>").EndLine();
-    }
-    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+    const ClosingLines closing = ClosingLinesOf(ctx_.settings.Format);
+    if (closing.bodyEnd) out_.Markup("</table><br>").EndLine();
+    if (closing.totals) out_.Text(output::TotalsLine(ctx_)).Markup("<br>").EndLine();
+    if (closing.freeSpace) {
         const std::string root = text::AddBackslash(ctx_.settings.Path);
         out_.Text(output::FreeSpaceText(ctx_, diskQuery_(root))).Markup("<br>").EndLine();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "listing/OutputSink.h"
 #include "output/Totals.h"
@@ -63,6 +64,15 @@ void QuoteCsvLine(std::string& line, int32_t kind) {
     }
     quoted.push_back('"');
     line.swap(quoted);
+}
+
+// Appends the text fitted into a column of `width` characters.
+void AppendFitted(std::string& out, std::string_view text, TextFit fit, std::ptrdiff_t width) {
+    switch (fit) {
+        case TextFit::PadCut: text::AppendPadCut(out, text, width); break;
+        case TextFit::RightAlign: text::AppendRightAlign(out, text, width); break;
+        case TextFit::AsIs: out.append(text); break;
+    }
 }
 
 // Appends ShortenName(text, width); returns the number of characters appended.
@@ -132,19 +142,20 @@ void TextWriter::ComputeWidths() {
     float folder = 0;
     float least = kMinNameWidth;
     switch (s.Format) {
-        case settings::kDirectoryView: {
-            const auto columns = static_cast<float>(std::count(s.TShow.begin(), s.TShow.end(), true));
-            name = width - 10 * columns;
+        case settings::kDirectoryView:
+            name = width;
+            for (const DirViewColumn& column : kDirViewColumns) name -= kDirViewColumnWidth * on(Shown(s, column));
             least = kMinDirNameWidth;
             break;
-        }
         case settings::kFindWindowList:
         case settings::kListFile:
             name = (width - 26) / 3 - 2;
             break;
         default:
-            name = width - 14 * on(s.FShow[settings::kColShortName]) - 10 * on(s.FShow[settings::kColSize]) -
-                   18 * on(s.FShow[settings::kColDateTime]) - 6 * on(s.FShow[settings::kColAttributes]);
+            name = width;
+            for (const FileViewColumn& column : kFileViewColumns) {
+                name -= static_cast<float>(column.reserve) * on(Shown(s, column));
+            }
             break;
     }
     name = std::clamp(name, least, kMaxNameWidth);
@@ -214,17 +225,14 @@ listing::Flow TextWriter::BeginDocument() {
         WriteTextLine("");
     }
     if (s.Format == settings::kDirectoryView) {
-        std::size_t start = 0;
-        line_.assign(m[120]);
+        line_.assign(m[kDirViewNameHeading]);
         text::AppendSpaces(line_, text::CharCount(nameWidth_) - 9);
-        EndField(start);
-        static constexpr std::array<std::pair<int, std::ptrdiff_t>, 4> kHeadings{
-            {{121, 5}, {122, 6}, {123, 3}, {124, 4}}};
-        for (std::size_t c = 0; c < kHeadings.size(); ++c) {
-            if (!s.TShow[c]) continue;
-            start = line_.size();
-            text::AppendSpaces(line_, kHeadings[c].second);
-            line_ += m[kHeadings[c].first];
+        EndField(0);
+        for (const DirViewColumn& column : kDirViewColumns) {
+            if (!Shown(s, column)) continue;
+            const std::size_t start = line_.size();
+            text::AppendSpaces(line_, column.headingGap);
+            line_ += m[column.heading];
             EndField(start);
         }
         WriteLine();
@@ -274,33 +282,12 @@ void TextWriter::WriteDirectoryHeader(std::string_view path) {
     WriteTextLine("");
 
     line_.clear();
-    std::size_t start = 0;
-    if (s.FShow[settings::kColName]) {
-        text::AppendPadCut(line_, m[32], text::CharCount(nameWidth_));
-        EndField(start);
-    }
-    if (s.FShow[settings::kColShortName]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, m[33], 12);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColSize]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendRightAlign(line_, m[134], 8);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, m[35], 16);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        start = line_.size();
-        line_ += "  ";
-        line_ += m[125];
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (!Shown(s, column)) continue;
+        const std::size_t start = line_.size();
+        line_.append(static_cast<std::size_t>(column.gap), ' ');
+        const std::ptrdiff_t width = column.shown == settings::kColName ? text::CharCount(nameWidth_) : column.width;
+        AppendFitted(line_, m[column.heading], column.fit, width);
         EndField(start);
     }
     WriteLine();
@@ -311,32 +298,15 @@ void TextWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
     line_.clear();
-    if (s.FShow[settings::kColName]) {
-        AppendNameColumn(record.Name, s.Format == settings::kTreeStyle ? record.Level : 0);
-    }
-    std::size_t start = 0;
-    if (s.FShow[settings::kColShortName]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, record.ShortName, 12);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColSize]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendRightAlign(line_, record.SizeText, 8);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, record.DateText, 16);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        start = line_.size();
-        line_ += "  ";
-        line_ += record.AttrText;
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (!Shown(s, column)) continue;
+        if (column.shown == settings::kColName) {
+            AppendNameColumn(record.Name, s.Format == settings::kTreeStyle ? record.Level : 0);
+            continue;
+        }
+        const std::size_t start = line_.size();
+        line_.append(static_cast<std::size_t>(column.gap), ' ');
+        AppendFitted(line_, ValueOf(column, record), column.fit, column.width);
         EndField(start);
     }
     WriteLine();
@@ -344,7 +314,7 @@ void TextWriter::WriteFileLine(const listing::FileRecord& record) {
 
 void TextWriter::AppendDirColumn(std::string_view number) {
     const std::size_t start = line_.size();
-    text::AppendRightAlign(line_, number, 10);
+    text::AppendRightAlign(line_, number, kDirViewColumnWidth);
     EndField(start);
 }
 
@@ -353,21 +323,8 @@ listing::Flow TextWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
     const settings::Settings& s = ctx_.settings;
     line_.clear();
     AppendNameColumn(dir.Name, dir.Level);
-    if (s.TShow[settings::kColFiles]) {
-        number_ = text::FormatGrouped(dir.Files, ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        number_ = text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        number_ = text::FormatGrouped(dir.SubtreeFiles, ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        number_ = text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        AppendDirColumn(number_);
+    for (const DirViewColumn& column : kDirViewColumns) {
+        if (Shown(s, column)) AppendDirColumn(ValueText(column, dir, ctx_));
     }
     WriteLine();
     return listing::FlowOf(status());
@@ -375,12 +332,10 @@ listing::Flow TextWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
 
 listing::Flow TextWriter::EndDocument() {
     if (!open_) return listing::FlowOf(status());
-    const int32_t format = ctx_.settings.Format;
-    if (format == settings::kTreeStyle || format == settings::kDirectoryView) WriteTextLine("");
-    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
-        WriteFieldLine(output::TotalsLine(ctx_));
-    }
-    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+    const ClosingLines closing = ClosingLinesOf(ctx_.settings.Format);
+    if (closing.bodyEnd) WriteTextLine("");
+    if (closing.totals) WriteFieldLine(output::TotalsLine(ctx_));
+    if (closing.freeSpace) {
         const std::string root = text::AddBackslash(ctx_.settings.Path);
         WriteFieldLine(output::FreeSpaceText(ctx_, diskQuery_(root)));
     }

@@ -74,7 +74,6 @@ private:
     kartolin::Status status_;
     std::string line_;     // the line being built, reused for every line
     std::string scratch_;  // an indented name or a field being quoted
-    std::string number_;   // a number of the directory view
 };
 
 }  // namespace kartolin::output

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "platform/Time.h"
 #include "text/DateText.h"
@@ -73,6 +74,10 @@ listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const l
     return listing::FlowOf(status());
 }
 
+void XmlWriter::Element(std::string_view name, std::string_view text) {
+    out_.Markup("<").Markup(name).Markup(">").Text(text).Markup("</").Markup(name).Markup(">");
+}
+
 void XmlWriter::CloseDirectoriesAbove(int32_t level) {
     while (openDirs_ > level) {
         out_.Markup("</directory>").EndLine();
@@ -94,11 +99,9 @@ void XmlWriter::WriteFileLine(const listing::FileRecord& record) {
     } else {
         out_.Markup("<file>");
     }
-    if (s.FShow[settings::kColName]) out_.Markup("<name>").Text(record.Name).Markup("</name>");
-    if (s.FShow[settings::kColShortName]) out_.Markup("<dosname>").Text(record.ShortName).Markup("</dosname>");
-    if (s.FShow[settings::kColSize]) out_.Markup("<size>").Text(record.SizeText).Markup("</size>");
-    if (s.FShow[settings::kColDateTime]) out_.Markup("<date>").Text(record.DateText).Markup("</date>");
-    if (s.FShow[settings::kColAttributes]) out_.Markup("<attr>").Text(record.AttrText).Markup("</attr>");
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (Shown(s, column)) Element(column.xmlElement, ValueOf(column, record));
+    }
     if (!opensDirectory) out_.Markup("</file>").EndLine();
 }
 
@@ -108,20 +111,9 @@ listing::Flow XmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
     CloseDirectoriesAbove(dir.Level);
     out_.Markup("<directory>");
     ++openDirs_;
-    out_.Markup("<name>").Text(dir.Name).Markup("</name>");
-    if (s.TShow[settings::kColFiles]) {
-        out_.Markup("<files>").Text(text::FormatGrouped(dir.Files, ctx_.locale)).Markup("</files>");
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        out_.Markup("<size>").Text(text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale)).Markup("</size>");
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        out_.Markup("<total_files>").Text(text::FormatGrouped(dir.SubtreeFiles, ctx_.locale));
-        out_.Markup("</total_files>");
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        out_.Markup("<total_size>").Text(text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
-        out_.Markup("</total_size>");
+    Element("name", dir.Name);
+    for (const DirViewColumn& column : kDirViewColumns) {
+        if (Shown(s, column)) Element(column.xmlElement, ValueText(column, dir, ctx_));
     }
     out_.EndLine();
     return listing::FlowOf(status());

@@ -33,6 +33,8 @@ public:
 
 private:
     void CloseDirectoriesAbove(int32_t level);
+    // <name>text</name>, the text escaped.
+    void Element(std::string_view name, std::string_view text);
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(const listing::FileRecord& record);
 
