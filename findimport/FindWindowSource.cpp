@@ -1,6 +1,9 @@
 #include "findimport/FindWindowSource.h"
+#include "lang/Msg.h"
 
 namespace kartolin::findimport {
+
+using lang::Msg;
 
 namespace {
 
@@ -48,7 +51,7 @@ listing::Flow ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out)
     }
     const std::vector<FindWindow> windows = source->ListWindows();
     if (windows.empty()) {
-        if (ctx.showMessage) ctx.showMessage(ctx.messages[138]);
+        if (ctx.showMessage) ctx.showMessage(ctx.messages[Msg::NoFindWindowOpen]);
         Cancel(ctx);
         return listing::Flow::Continue;
     }

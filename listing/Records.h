@@ -12,7 +12,7 @@ struct FileRecord {
     std::string Name;       // long name in display case
     std::string ShortName;  // MS-DOS name in lower case, else the long name in lower case
     std::string SortKey;    // comparison key of the sort; empty when OrderBy is outside 1..5
-    std::string SizeText;   // directory: message 127 + three blanks; file: FormatSize
+    std::string SizeText;   // directory: Msg::DirectorySizeMarker + three blanks; file: FormatSize
     std::string DateText;   // DateFormatString + " hh:nn"
     std::string AttrText;   // five characters "dar sh" order: d a r s h
     int32_t Level = 0;      // -1 in the tree list: not printed

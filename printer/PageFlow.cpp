@@ -10,8 +10,11 @@
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
 #include "text/FileRoutines.h"
+#include "lang/Msg.h"
 
 namespace kartolin::printer {
+
+using lang::Msg;
 
 namespace {
 
@@ -42,7 +45,7 @@ listing::Flow PrinterWriter::BeginDocument() {
     PreparePrinter(s, *surface_, layout_);
     // Without any printer there is nothing to print on: the run ends with the message.
     if (!surface_->DeviceName().ok()) {
-        Fail(kartolin::Error{ctx_.messages[100], 0});
+        Fail(kartolin::Error{ctx_.messages[Msg::NoPrinterInstalled], 0});
         return listing::FlowOf(status());
     }
 

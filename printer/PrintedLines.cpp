@@ -11,8 +11,11 @@
 #include "text/FileRoutines.h"
 #include "text/Names.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::printer {
+
+using lang::Msg;
 
 namespace {
 
@@ -69,7 +72,7 @@ void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     // Limited between the margins without adding the strips back: a little narrower than
     // the columns.
     const double limit = WholeUnits(surface_->PrintableWidth() - s.MarginLeft - s.MarginRight);
-    std::string heading = m[126];
+    std::string heading = m[Msg::DirectoryPathHeading];
     heading += ' ';
     heading += Printable(path);
     surface_->PrintLine(text::ShortenPath(heading, limit, *surface_));
@@ -165,13 +168,13 @@ listing::Flow PrinterWriter::PrintFindList(std::string_view title, std::span<con
     surface_->PrintLine();
 
     At(left);
-    surface_->PrintText(m[32]);
+    surface_->PrintText(m[Msg::ColumnName]);
     At(left + layout_.FolderX);
-    surface_->PrintText(m[137]);
-    At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
-    surface_->PrintText(m[134]);
+    surface_->PrintText(m[Msg::HeadingFolder]);
+    At(left + layout_.SizeRight - surface_->TextWidth(m[Msg::HeadingSize] + "   "));
+    surface_->PrintText(m[Msg::HeadingSize]);
     At(left + layout_.DateX);
-    surface_->PrintLine(m[35]);
+    surface_->PrintLine(m[Msg::ColumnDateTime]);
     surface_->PrintLine();
 
     for (const listing::FindRecord& row : rows) {

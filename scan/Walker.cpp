@@ -13,8 +13,11 @@
 #include "listing/Progress.h"
 #include "text/SizeText.h"
 #include "scan/Sort.h"
+#include "lang/Msg.h"
 
 namespace kartolin::scan {
+
+using lang::Msg;
 
 namespace {
 
@@ -147,7 +150,7 @@ private:
     std::string Summary(const Frame& frame) const {
         std::string summary = std::to_string(frame.listedCount);
         summary += ' ';
-        summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
+        summary += ctx_.messages[frame.listedCount == 1 ? Msg::FileSingular : Msg::FilesPlural];
         summary += ", ";
         summary += text::FormatSize(frame.listedBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         return summary;

@@ -8,8 +8,11 @@
 #include "output/Totals.h"
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
@@ -74,7 +77,7 @@ void HtmlWriter::WriteDirectoryHeader(std::string_view path) {
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
     out_.Markup("<a name='").Attribute(HtmlAnchorName(path, "")).Markup("'/>").EndLine();
-    out_.Markup("<h4>").Text(m[126]).Markup(" ").Text(path).Markup("</h4>").EndLine();
+    out_.Markup("<h4>").Text(m[Msg::DirectoryPathHeading]).Markup(" ").Text(path).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>");
     for (const FileViewColumn& column : kFileViewColumns) {
         if (Shown(s, column)) out_.Markup("<th>").Text(m[column.heading]);
@@ -144,10 +147,10 @@ listing::Flow HtmlWriter::PrintFindList(std::string_view title, std::span<const 
     const lang::MessageTable& m = ctx_.messages;
     out_.Markup("<h4>").Text(title).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>").EndLine();
-    out_.Markup("<th>").Text(m[32]).EndLine();
-    out_.Markup("<th>").Text(m[137]).EndLine();
-    out_.Markup("<th>").Text(m[134]).EndLine();
-    out_.Markup("<th>").Text(m[35]).Markup("</tr>").EndLine();
+    out_.Markup("<th>").Text(m[Msg::ColumnName]).EndLine();
+    out_.Markup("<th>").Text(m[Msg::HeadingFolder]).EndLine();
+    out_.Markup("<th>").Text(m[Msg::HeadingSize]).EndLine();
+    out_.Markup("<th>").Text(m[Msg::ColumnDateTime]).Markup("</tr>").EndLine();
     out_.EndLine();
     for (const listing::FindRecord& row : rows) {
         out_.Markup("<tr><td>").Text(row.Name).EndLine();

@@ -12,13 +12,16 @@
 #include "text/Widths.h"
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
 constexpr float kMinNameWidth = 4;      // the least ShortenName can work with
-constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads message 120 by width - 9
+constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads its name heading by width - 9
 constexpr float kMaxNameWidth = 65535;  // a pathological TextWidth must not cost gigabytes a line
 
 bool NeedsQuotes(std::string_view field) {
@@ -273,7 +276,7 @@ void TextWriter::WriteDirectoryHeader(std::string_view path) {
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
     WriteTextLine("");
-    line_.assign(m[126]);
+    line_.assign(m[Msg::DirectoryPathHeading]);
     line_ += ' ';
     line_ += path;
     text::MakePrintable(line_, 0);
@@ -366,17 +369,17 @@ listing::Flow TextWriter::PrintFindList(std::string_view title, std::span<const 
 
     line_.clear();
     std::size_t start = 0;
-    text::AppendPadCut(line_, m[32], nw + 2);
+    text::AppendPadCut(line_, m[Msg::ColumnName], nw + 2);
     EndField(start);
     start = line_.size();
-    text::AppendPadCut(line_, m[137], fw + 2);
+    text::AppendPadCut(line_, m[Msg::HeadingFolder], fw + 2);
     EndField(start);
     start = line_.size();
-    text::AppendRightAlign(line_, m[134], 10);
+    text::AppendRightAlign(line_, m[Msg::HeadingSize], 10);
     line_ += "  ";
     EndField(start);
     start = line_.size();
-    text::AppendPadCut(line_, m[35], 16);
+    text::AppendPadCut(line_, m[Msg::ColumnDateTime], 16);
     EndField(start);
     WriteLine();
     WriteTextLine("");

@@ -8,13 +8,18 @@
 #include "text/DateText.h"
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
 // The name of each listing style (Format 0..6).
-constexpr std::array<int, 7> kFormatNames{24, 25, 26, 27, 28, 135, 144};
+constexpr std::array<Msg, 7> kFormatNames{Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories, Msg::StyleTree,
+                                          Msg::StyleDirectoryView,    Msg::StyleFullPathList,       Msg::StyleFindList,
+                                          Msg::StyleTextFileList};
 
 bool IsDirectoryEntry(const listing::FileRecord& record) {
     return record.AttrText.find('d') != std::string::npos;

@@ -121,15 +121,15 @@ struct Harness {
     RecordingProgress progress;
 
     Harness() {
-        messages.at(113) = "entry";
-        messages.at(114) = "entries";
-        messages.at(127) = "<DIR>";
-        messages.at(128) = "bytes";
-        messages.at(129) = "kilobytes";
-        messages.at(130) = "megabytes";
-        messages.at(131) = "gigabytes";
-        messages.at(132) = "terabytes";
-        messages.at(138) = "No Find window is open.";
+        messages.at(lang::Msg::FileSingular) = "entry";
+        messages.at(lang::Msg::FilesPlural) = "entries";
+        messages.at(lang::Msg::DirectorySizeMarker) = "<DIR>";
+        messages.at(lang::Msg::UnitBytes) = "bytes";
+        messages.at(lang::Msg::UnitKilobytes) = "kilobytes";
+        messages.at(lang::Msg::UnitMegabytes) = "megabytes";
+        messages.at(lang::Msg::UnitGigabytes) = "gigabytes";
+        messages.at(lang::Msg::UnitTerabytes) = "terabytes";
+        messages.at(lang::Msg::NoFindWindowOpen) = "No Find window is open.";
         settings.FShow = {true, true, true, true, true};
         settings.DateFormat = 5;  // yyyy/mm/dd
         run.DateFormatString = "yyyy/mm/dd";
