@@ -19,8 +19,11 @@
 #include "listing/RunContext.h"
 #include "text/SizeText.h"
 #include "settings/RunState.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
+
+using lang::Msg;
 
 namespace {
 
@@ -117,7 +120,8 @@ private:
         FileRecord r;
         r.Name = e.name;
         r.ShortName = platform::ToLower(e.name);
-        r.SizeText = e.size < 0 ? messages_[127] + "   " : text::FormatSize(e.size, lang::SizeUnits(messages_), locale_);
+        r.SizeText = e.size < 0 ? messages_[Msg::DirectorySizeMarker] + "   "
+                                : text::FormatSize(e.size, lang::SizeUnits(messages_), locale_);
         r.DateText = text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_);
         r.AttrText = text::AttributeText(e.attributes | (e.size < 0 ? 0u : platform::kAttrArchive));
         r.Level = level;
@@ -142,7 +146,8 @@ private:
         }
         const std::vector<int32_t> order = Order(records.size());
         const auto count = static_cast<int64_t>(records.size());
-        std::string summary = std::to_string(count) + ' ' + messages_[count == 1 ? 113 : 114] + ", " +
+        std::string summary = std::to_string(count) + ' ' +
+                              messages_[count == 1 ? Msg::FileSingular : Msg::FilesPlural] + ", " +
                               text::FormatSize(bytes, lang::SizeUnits(messages_), locale_);
         (void)out_->PrintDirectory(path, records, order, summary);
         AddTotals(count, bytes);
@@ -201,7 +206,7 @@ private:
     }
 
     void FindList() {
-        const std::string title = messages_[135];  // stands for the search window's title
+        const std::string title = messages_[Msg::StyleFindList];  // stands for the search window's title
         const auto row = [&](const SampleEntry& e, const char* folder) {
             return FindRecord{e.name, folder, text::FormatSize(e.size, lang::SizeUnits(messages_), locale_),
                               text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_)};
