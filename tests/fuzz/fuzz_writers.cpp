@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const lang::MessageTable& m = EnglishMessages();
     settings::Settings settings;
-    settings.Format = style;
+    settings.Format = static_cast<settings::ListingFormat>(style);
     settings.Path = std::string(root);
     for (std::size_t i = 0; i < settings.FShow.size(); ++i) settings.FShow[i] = (data[2] >> i) & 1;
     for (std::size_t i = 0; i < settings.TShow.size(); ++i) settings.TShow[i] = (data[3] >> i) & 1;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.Header = OneLine(texts[0]);
     settings.Footer = settings.Header;
     settings::RunState run;
-    run.OutputKind = kind;
+    run.OutputKind = static_cast<settings::OutputKind>(kind);
     run.DateFormatString = settings::kDatePatterns[static_cast<std::size_t>(settings.DateFormat)];
     listing::RunContext ctx{settings, run, m, Locale()};
     ctx.now = [] { return int64_t{1600000000}; };

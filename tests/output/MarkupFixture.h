@@ -44,7 +44,7 @@ struct Fixture : testsupport::RunFixture {
     listing::StringSink sink;
 
     explicit Fixture(int32_t outputKind, int32_t format) : RunFixture(outputKind, kTexts) {
-        settings.Format = format;
+        settings.Format = static_cast<settings::ListingFormat>(format);
         // The title holds no date or time, so that golden files do not depend on the clock.
         settings.Header = "Kartolin - %p (%g) %n";
         settings.FShow = {true, true, true, true, true};

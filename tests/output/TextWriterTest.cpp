@@ -70,7 +70,7 @@ TEST(TextWriter, ColumnWidthsByFormatAndColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.settings.TextWidth = c.textWidth;
         f.settings.FShow = c.fshow;
         f.settings.TShow = c.tshow;
@@ -350,7 +350,7 @@ TEST(TextWriter, ClosingLinesByFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.ctx.totals = {6, 2, 13697024};
         TextWriter w(f.ctx, FixedDisk);
         w.BeginDocument();
@@ -453,7 +453,7 @@ TEST(TextWriter, ControlCharactersInNamesAndPathsBecomeQuestionMarks) {
                                settings::kListFile}) {
             SCOPED_TRACE(format);
             Fixture f(kind);
-            f.settings.Format = format;
+            f.settings.Format = static_cast<settings::ListingFormat>(format);
             f.settings.Path = "/data/" + bad;
             f.settings.FShow = {true, true, true, true, true};
             f.settings.Header = "%p";

@@ -214,7 +214,7 @@ TEST(PageFlow, ClosingLinesByListingStyle) {
     for (const Case& c : cases) {
         SCOPED_TRACE("format " + std::to_string(c.format));
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.ctx.totals = {1, 1, 10};
         f.w().BeginDocument();
         f.w().EndDocument();

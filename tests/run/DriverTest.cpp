@@ -50,7 +50,7 @@ TEST_F(Driver, CallingOrderPerStyle) {
     for (const Case& c : cases) {
         Harness h;
         h.settings.Path = tree_.root();
-        h.settings.Format = c.format;
+        h.settings.Format = static_cast<settings::ListingFormat>(c.format);
         h.run.CancelRequested = true;  // left over from an earlier run: reset
         h.ctx.totals.TotalFiles = 99;
         const run::RunResult result = run::RunListing(h.ctx, *h.dispatcher);
@@ -147,7 +147,7 @@ TEST_F(Driver, TheOperationThatFailsIsTheLastBeforeTheAbort) {
         SCOPED_TRACE("Format " + std::to_string(c.format) + ", failing at call " + std::to_string(c.failAt));
         Harness h;
         h.settings.Path = tree_.root();
-        h.settings.Format = c.format;
+        h.settings.Format = static_cast<settings::ListingFormat>(c.format);
         h.writer->failAtCall = c.failAt;
         const run::RunResult result = run::RunListing(h.ctx, *h.dispatcher);
         EXPECT_EQ(result.outcome, RunOutcome::Failed);

@@ -40,7 +40,7 @@ void MakeTree(testsupport::TempTree& tree) {
 
 scan::WalkOutcome Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel) {
     h.settings.Path = root;
-    h.settings.Format = format;
+    h.settings.Format = static_cast<settings::ListingFormat>(format);
     h.settings.SubLevel = subLevel;
     scan::PrepareNamePatterns(h.ctx);
     return scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
@@ -382,7 +382,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
         };
         if (format == settings::kDirectoryView) {
             h.settings.Path = root;
-            h.settings.Format = format;
+            h.settings.Format = static_cast<settings::ListingFormat>(format);
             scan::PrepareNamePatterns(h.ctx);
             listing::DirRecord start;
             start.Name = root;

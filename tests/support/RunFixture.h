@@ -85,7 +85,7 @@ struct RunFixture {
         for (const auto& [n, text] : kWriterTexts) messages.at(n) = text;
         for (const auto& [n, text] : texts) messages.at(n) = text;
         settings.Path = "/data/Listing";
-        run.OutputKind = outputKind;
+        run.OutputKind = static_cast<settings::OutputKind>(outputKind);
         run.DateFormatString = "dd/mm/yyyy";
         ctx.now = FixedNow;
     }

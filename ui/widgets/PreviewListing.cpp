@@ -67,7 +67,7 @@ public:
     SampleRun(int style, const settings::Settings& user, const lang::MessageTable& messages,
               const platform::LocaleFormats& locale)
         : settings_(user), messages_(lang::ListingTexts(messages)), locale_(locale) {
-        settings_.Format = style;
+        settings_.Format = static_cast<settings::ListingFormat>(style);
         settings_.TextWidth = style == settings::kFindWindowList ? kPreviewFindListWidth : kPreviewTextWidth;
         settings_.Path = kRoot;
         settings_.SubLevel = 0;
