@@ -27,11 +27,11 @@ kartolin::Result<std::string> EndOfLinks(std::string path) {
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         char buffer[PATH_MAX];
         const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
-        if (n < 0) return ErrnoError("cannot read the link", path, errno);
+        if (n < 0) return ErrnoError(Failure::Read, path, errno);
         std::string link(buffer, static_cast<std::size_t>(n));
         path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
     }
-    return ErrnoError("cannot create", path, ELOOP);
+    return ErrnoError(Failure::Create, path, ELOOP);
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -47,10 +47,10 @@ kartolin::Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
     if (!target) return target.error();
     struct stat st;
     const bool exists = stat(target->c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return ErrnoError("cannot create", path, EISDIR);
+    if (exists && S_ISDIR(st.st_mode)) return ErrnoError(Failure::Create, path, EISDIR);
     if (exists && !S_ISREG(st.st_mode)) {
         const int fd = open(target->c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return ErrnoError("cannot open", path, errno);
+        if (fd < 0) return ErrnoError(Failure::Open, path, errno);
         return ReplacingFile(fd, path, *target, {}, true);
     }
     std::random_device random;
@@ -61,7 +61,7 @@ kartolin::Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return ErrnoError("cannot create", path, errno);
+            return ErrnoError(Failure::Create, path, errno);
         }
         if (exists) {
             (void)fchmod(fd, st.st_mode & 07777);
@@ -69,7 +69,7 @@ kartolin::Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
         }
         return ReplacingFile(fd, path, *target, std::move(temp), true);
     }
-    return ErrnoError("cannot create", path, EEXIST);
+    return ErrnoError(Failure::Create, path, EEXIST);
 }
 
 ReplacingFile::ReplacingFile(int fd, std::string path, std::string target, std::string temp, bool owned)
@@ -109,11 +109,11 @@ void ReplacingFile::Release() {
 kartolin::Status ReplacingFile::Commit() {
     if (fd_ < 0) return kartolin::Error{"cannot write " + path_ + ": file is closed", EBADF};
     kartolin::Status status;
-    if (!temp_.empty() && fsync(fd_) != 0) status = ErrnoError("cannot write", path_, errno);
+    if (!temp_.empty() && fsync(fd_) != 0) status = ErrnoError(Failure::Write, path_, errno);
     const int fd = std::exchange(fd_, -1);
-    if (owned_ && ::close(fd) != 0 && status) status = ErrnoError("cannot write", path_, errno);
+    if (owned_ && ::close(fd) != 0 && status) status = ErrnoError(Failure::Write, path_, errno);
     if (!temp_.empty()) {
-        if (status && rename(temp_.c_str(), target_.c_str()) != 0) status = ErrnoError("cannot replace", path_, errno);
+        if (status && rename(temp_.c_str(), target_.c_str()) != 0) status = ErrnoError(Failure::Replace, path_, errno);
         if (!status) unlink(temp_.c_str());
         temp_.clear();
     }

@@ -20,7 +20,7 @@ namespace kartolin::printer::qt {
 
 // The writer of ctx.run.OutputKind (kOutputPrinter or kOutputPdf); null for any other kind.
 // With no printer installed, the printer's writer ends the run at BeginDocument with
-// message 100; the PDF needs no printer. Matches app::PrinterWriterFactory.
+// Msg::NoPrinterInstalled; the PDF needs no printer. Matches app::PrinterWriterFactory.
 std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx);
 
 // The printer's writer for the print preview: the document laid out for the printer goes

@@ -59,7 +59,7 @@ TEST_P(ScreenshotTest, EveryDialogAndTab) {
         Save(dialog, "filter");
     }
     for (int style = 0; style <= 5; ++style) {
-        settings.Format = style;
+        settings.Format = static_cast<settings::ListingFormat>(style);
         ui::FormatDialog dialog(Context(), {});
         Save(dialog, "format-" + std::to_string(style));
     }
