@@ -19,7 +19,7 @@ void ListDirectoryView(listing::RunContext& ctx, run::Dispatcher& out) {
     start.Name = path;
     start.FullPath = path;
     list.push_back(std::move(start));
-    scan::WalkDirectoryView(ctx, 0, 100);
+    scan::WalkDirectoryView(ctx, 0, listing::kWholeRun);
 
     const int32_t subLevel = ctx.settings.SubLevel;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -54,7 +54,7 @@ RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out) {
             break;
         case settings::kTreeStyle:
             out.PrintDirectoryHeader(settings.Path);
-            scan::WalkDirectory(ctx, out, settings.Path, 100);
+            scan::WalkDirectory(ctx, out, settings.Path, listing::kWholeRun);
             break;
         case settings::kFindWindowList:
             findimport::ListFromFindWindow(ctx, out);
@@ -63,7 +63,7 @@ RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out) {
             sourceStatus = findimport::ListFromFile(ctx, out);
             break;
         default:  // 0, 1, 4 and any value outside 0..6
-            scan::WalkDirectory(ctx, out, settings.Path, 100);
+            scan::WalkDirectory(ctx, out, settings.Path, listing::kWholeRun);
             break;
         }
     }

@@ -48,7 +48,7 @@ TEST_F(Screenshots, MainWindowAndProgressDialog) {
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
     progress.ShowPath(ui::ToQt(tree.Path(relative)));
-    progress.SetProgress(37);
+    progress.ShowDone(listing::kWholeRun / 100 * 37);
     Save(progress, "progress-dialog.png");
 }
 
