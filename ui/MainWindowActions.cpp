@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "ui/ListingRun.h"
+#include "findimport/FindWindowSource.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
 #include "run/Driver.h"
@@ -22,7 +23,9 @@ namespace kartolin::ui {
 using lang::Msg;
 
 namespace {
-constexpr std::string_view kScreenFileName = "~kt00001.tmp";
+// A text file: a viewer picks its program by the extension, never by what the listing
+// holds (a name that looks like mark-up would make it an HTML page).
+constexpr std::string_view kScreenFileName = "~kt00001.txt";
 }  // namespace
 
 void MainWindow::AfterPathChange() {
@@ -52,7 +55,7 @@ void MainWindow::editFilter() {
 
 void MainWindow::editFormat() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, this);
+    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, FindWindowsExist(), this);
     dialog.exec();
 }
 
@@ -60,7 +63,9 @@ void MainWindow::editOptions() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
     const auto printers = printer::qt::QtPageSurface::ForPrinter();
     OptionsDialog dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
-    dialog.exec();
+    const std::string language = settings_.Language;
+    // A new language applies at once, to this window and the dialogs opened after it.
+    if (dialog.exec() == QDialog::Accepted && settings_.Language != language) ApplyLanguage();
 }
 
 std::string MainWindow::FilterFileFolder() const {
@@ -93,8 +98,17 @@ void MainWindow::saveFilters() {
 
 void MainWindow::showHelp() { ShowHelp(helpFile_); }
 
+bool MainWindow::FindWindowsExist() const {
+    return services_.findWindows != nullptr || findimport::kPlatformHasFindWindows;
+}
+
 void MainWindow::startListing() {
     if (listing_) return;
+    if (settings_.Format == settings::kFindWindowList && !FindWindowsExist()) {
+        // Said before the output file is asked for: no run could list anything.
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(messages_[Msg::FindStyleUnavailable]));
+        return;
+    }
     settings_.OutputTo = GetOutputTo();
     bool privateFile = false;
     switch (settings_.OutputTo) {

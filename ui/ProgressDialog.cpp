@@ -36,6 +36,8 @@ ProgressDialog::ProgressDialog(const lang::MessageTable& messages, UserDialogs& 
     bar_->setValue(0);
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
+    cancelButton_->setAutoDefault(false);  // Enter does not end a run; Escape asks like Cancel
+    cancelButton_->setFocus();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -172,6 +172,29 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
     EXPECT_EQ(window->runState().OutputKind, settings::kOutputText);
 }
 
+// 40 folders of 50 folders: the bar used to stand at 0 for the whole run.
+TEST_F(RunTest, OnAWideTreeTheBarRisesThroughTheRunTo100) {
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 50; ++j) tree.Dir("wide/f" + std::to_string(i) + "/g" + std::to_string(j), kTime);
+    }
+    Store({{"Path", tree.Path("wide")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
+    OpenRecording(true);
+    dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("wide.txt")), 0});
+    std::vector<int> bar;
+    const int outcome = RunToEnd([&] {
+        auto* barWidget = Progress()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
+        QTRY_VERIFY(log->waiting.load());
+        log->open = true;
+    });
+    EXPECT_EQ(outcome, static_cast<int>(run::RunOutcome::Completed));
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_EQ(bar.back(), 100);
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int value) { return value > 0 && value < 100; }))
+        << "the bar moved during the run";
+}
+
 TEST_F(RunTest, CancelAnsweredNoGoesOnAndYesAbandonsTheListing) {
     MakeTree(5);
     for (const bool yes : {false, true}) {
@@ -253,7 +276,7 @@ TEST_F(RunTest, TheScreenTargetWritesThePlainTextLayoutAndStartsTheViewer) {
     EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Completed));
     const kartolin::Result<std::string> temp = platform::PrivateTempDirectory();
     ASSERT_TRUE(temp);
-    const std::string screenFile = *temp + "/~kt00001.tmp";
+    const std::string screenFile = *temp + "/~kt00001.txt";
     EXPECT_EQ(window->runState().OutputFileName, screenFile);
 
     // The same listing written by the core into memory.
@@ -347,7 +370,26 @@ TEST_F(RunTest, ExitWhenDoneClosesTheWindowAfterACompletedRunOnly) {
     EXPECT_EQ(store.Get(settings::kStoreSection, "Path"), std::optional<std::string>(tree.Path("tree")));
 }
 
-TEST_F(RunTest, StyleFiveWithoutSearchWindowsShowsMessage138AndEndsCancelled) {
+// Where there are no search windows at all (Linux), OK says so at once: no output file is
+// asked for and no run starts.
+TEST_F(RunTest, StyleFiveWithoutSearchWindowsIsRefusedBeforeTheOutputFile) {
+    MakeTree(1);
+    Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
+    OpenRecording(false);
+    SetStyle(settings::kFindWindowList);
+    Click("cmdOK");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, ui::ToQt(window->messages()[Msg::FindStyleUnavailable]));
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_EQ(window->lastRun(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->settings().Format, settings::kFindWindowList) << "the style stays until the user changes it";
+}
+
+TEST_F(RunTest, StyleFiveWithNoSearchWindowOpenShowsMessage138AndEndsCancelled) {
+    NoSearchWindowOpen searchWindows;
+    services.findWindows = &searchWindows;
     MakeTree(1);
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     OpenRecording(false);

@@ -3,7 +3,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "text/SizeText.h"
+
 namespace kartolin::ui {
+
+QString Grouped(const DialogContext& ctx, int64_t value) { return ToQt(text::FormatGrouped(value, ctx.locale)); }
 
 QString WithoutAccessKey(const QString& caption) {
     QString out;
