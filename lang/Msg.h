@@ -186,6 +186,9 @@ enum class Msg : int {
     TipDuplexOneSided = 175,        // "One-sided"
     TipDuplexTopEdge = 176,         // "Two-sided, turned over the top edge"
     TipDuplexSideEdge = 177,        // "Two-sided, turned over the side edge"
+    // The question before a file is replaced: 178, the path on a line of its own, 179.
+    FileExistsBefore = 178,         // "The file"
+    FileExistsQuestion = 179,       // "already exists. Do you want to overwrite it?"
 };
 
 }  // namespace kartolin::lang
