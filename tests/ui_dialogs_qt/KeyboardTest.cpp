@@ -92,6 +92,13 @@ protected:
             {"options", [this] { return Show(Open()); }, "txtViewer"},
             {"printer", [this] { return Show(std::make_unique<ui::PrinterDialog>(Context(), surface)); },
              "cmbPrinter"},
+            {"find window",
+             [this] {
+                 auto dialog = std::make_unique<ui::FindWindowDialog>(messages);
+                 dialog->Initialize({{"One", 1}, {"Two", 2}});
+                 return Show(std::move(dialog));
+             },
+             "lstFind"},
         };
     }
 
@@ -136,10 +143,6 @@ TEST_F(KeyboardTest, EachDialogOpensWithTheFocusOnItsFirstField) {
         auto dialog = Open();
         EXPECT_EQ(Name(dialog->focusWidget()), field) << "tab " << tab;
     }
-    ui::FindWindowDialog find(messages);
-    find.Initialize({{"One", 1}, {"Two", 2}});
-    find.show();
-    EXPECT_EQ(Name(find.focusWidget()), "lstFind");
 }
 
 // The Format dialog as it was reported: a style picked with the mouse, then Enter, takes
