@@ -40,6 +40,12 @@ public:
         bool gated = false;
         std::atomic<bool> waiting{false};
         std::atomic<bool> open{false};
+        // With holdAt n, the n-th PrintDirectory waits (10 s at most) until the bar shows
+        // holdUntil or more: the window's progress posts are coalesced, so a fast walk
+        // might otherwise show only its end.
+        int holdAt = -1;
+        int holdUntil = 1;
+        std::atomic<int> barShown{0};
 
         void Add(const std::string& event) {
             std::lock_guard lock(mutex);
@@ -61,6 +67,11 @@ public:
     void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override {
         Wait();
+        if (++directories_ == log_->holdAt) {
+            for (int i = 0; i < 2000 && log_->barShown.load() < log_->holdUntil; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         log_->Add("PrintDirectory");
         real_->PrintDirectory(path, files, order, summary);
     }
@@ -93,6 +104,7 @@ private:
     std::unique_ptr<listing::Writer> real_;
     std::shared_ptr<Log> log_;
     bool waited_ = false;
+    int directories_ = 0;
 };
 
 class RunTest : public MainWindowTest {
@@ -140,6 +152,7 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
     MakeTree(25);  // 4 % each
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     OpenRecording(true);
+    log->holdAt = 14;  // half-way
     const std::string output = tree.Path("listing.txt");
     dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("listing")), 0});
 
@@ -151,7 +164,10 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
         EXPECT_EQ(Str(progress->windowTitle()), "Kartolin - Printing");
         EXPECT_FALSE(window->isEnabled());
         auto* barWidget = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
-        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
+        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) {
+            bar.push_back(value);
+            log->barShown = value;
+        });
         QTRY_VERIFY(log->waiting.load());
         log->open = true;
     });
@@ -179,11 +195,17 @@ TEST_F(RunTest, OnAWideTreeTheBarRisesThroughTheRunTo100) {
     }
     Store({{"Path", tree.Path("wide")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     OpenRecording(true);
+    // About half-way, the bar is above what the start animation shows by itself (10).
+    log->holdAt = 1000;
+    log->holdUntil = 20;
     dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("wide.txt")), 0});
     std::vector<int> bar;
     const int outcome = RunToEnd([&] {
         auto* barWidget = Progress()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
-        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
+        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) {
+            bar.push_back(value);
+            log->barShown = value;
+        });
         QTRY_VERIFY(log->waiting.load());
         log->open = true;
     });
@@ -191,8 +213,8 @@ TEST_F(RunTest, OnAWideTreeTheBarRisesThroughTheRunTo100) {
     ASSERT_FALSE(bar.empty());
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_EQ(bar.back(), 100);
-    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int value) { return value > 0 && value < 100; }))
-        << "the bar moved during the run";
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int value) { return value >= 20 && value < 100; }))
+        << "the bar moved with the walk during the run";
 }
 
 TEST_F(RunTest, CancelAnsweredNoGoesOnAndYesAbandonsTheListing) {
