@@ -18,10 +18,11 @@ namespace {
 
 class ViewWalker {
 public:
-    explicit ViewWalker(listing::RunContext& ctx) : ctx_(ctx), list_(ctx.lists.DirList) {}
+    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list) : ctx_(ctx), list_(list) {}
 
-    void Walk(int32_t index, listing::Share share) {
-        Push(index, share);
+    void Walk(listing::Share share) {
+        if (list_.empty()) return;
+        Push(0, share);
         if (!Enter(frames_[0])) return;
         while (depth_ > 0) {
             Frame& frame = frames_[depth_ - 1];
@@ -119,6 +120,8 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(listing::RunContext& ctx, int32_t index, listing::Share share) { ViewWalker(ctx).Walk(index, share); }
+void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share) {
+    ViewWalker(ctx, list).Walk(share);
+}
 
 }  // namespace kartolin::scan

@@ -13,8 +13,11 @@
 #include "listing/Progress.h"
 #include "text/SizeText.h"
 #include "scan/Sort.h"
+#include "lang/Msg.h"
 
 namespace kartolin::scan {
+
+using lang::Msg;
 
 namespace {
 
@@ -24,7 +27,13 @@ public:
 
 protected:
 
-    bool ShouldStop() const { return CancelRequested(ctx_) || !out_.status().ok(); }
+    bool ShouldStop() const { return CancelRequested(ctx_) || stopped_; }
+    // Notes a writer's answer; true when the walk must end because of it.
+    bool Stops(listing::Flow flow) {
+        if (flow == listing::Flow::Stop) stopped_ = true;
+        return stopped_;
+    }
+    WalkOutcome Outcome() const { return stopped_ ? WalkOutcome::Stopped : WalkOutcome::Walked; }
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
     void ShowPath(const std::string& path) {
         if (ctx_.progress) ctx_.progress->ShowPath(path);
@@ -36,6 +45,7 @@ protected:
     listing::RunContext& ctx_;
     listing::Writer& out_;
     FileRecordBuilder builder_;
+    bool stopped_ = false;
 };
 
 // What every walker keeps of an open directory.
@@ -78,11 +88,11 @@ class BlockWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    bool Walk(const std::string& root, listing::Share share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
+        case ReadOutcome::Cancelled: return Outcome();
         case ReadOutcome::Read: break;
         }
         while (frames_.depth() > 0) {
@@ -93,19 +103,19 @@ public:
                 const listing::Share childShare = frame.childShare;
                 Push(std::move(child), level, childShare);
                 const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Cancelled) return true;
+                if (outcome == ReadOutcome::Cancelled) return Outcome();
                 if (outcome == ReadOutcome::Failed) {
                     ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();
-                    if (ShouldStop()) return true;
+                    if (ShouldStop()) return Outcome();
                 }
                 continue;
             }
             Close(frame);
             frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each subdirectory walk
+            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each subdirectory walk
         }
-        return true;
+        return Outcome();
     }
 
 private:
@@ -126,8 +136,9 @@ private:
 
         frame.listedCount = static_cast<int64_t>(listing_.count);
         frame.listedBytes = listing_.bytes;
-        out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame));
-        if (!out_.status().ok()) return ReadOutcome::Cancelled;
+        if (Stops(out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame)))) {
+            return ReadOutcome::Cancelled;
+        }
 
         if (Descends(frame.level) && ctx_.settings.Format != settings::kNoSubdirectories) {
             frame.subdirectories.swap(listing_.subdirectories);
@@ -140,7 +151,7 @@ private:
     std::string Summary(const Frame& frame) const {
         std::string summary = std::to_string(frame.listedCount);
         summary += ' ';
-        summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
+        summary += ctx_.messages[frame.listedCount == 1 ? Msg::FileSingular : Msg::FilesPlural];
         summary += ", ";
         summary += text::FormatSize(frame.listedBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         return summary;
@@ -163,12 +174,12 @@ class TreeWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    bool Walk(const std::string& root, listing::Share share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         root_ = root;
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
+        case ReadOutcome::Cancelled: return Outcome();
         case ReadOutcome::Read: break;
         }
         while (frames_.depth() > 0) {
@@ -177,8 +188,7 @@ public:
                 const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
                 const listing::FileRecord& record = frame.listing.records[index];
                 if (!frame.descends || !frame.listing.walkable[index]) {
-                    out_.PrintFileLine(root_, record);
-                    if (ShouldStop()) return true;
+                    if (Stops(out_.PrintFileLine(root_, record)) || ShouldStop()) return Outcome();
                     continue;
                 }
                 frame.walkedAny = true;
@@ -193,18 +203,18 @@ public:
                 if (outcome == ReadOutcome::Failed) {
                     ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();  // not printed: its walk failed
-                    if (ShouldStop()) return true;
+                    if (ShouldStop()) return Outcome();
                     continue;
                 }
-                out_.PrintFileLine(root_, pending);
-                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return true;
+                if (Stops(out_.PrintFileLine(root_, pending))) return Outcome();
+                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return Outcome();
                 continue;
             }
             Close(frame);
             frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each tree-list entry
+            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each tree-list entry
         }
-        return true;
+        return Outcome();
     }
 
 private:
@@ -241,7 +251,8 @@ private:
 
 }  // namespace
 
-bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, listing::Share share) {
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,
+                          listing::Share share) {
     if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
     return BlockWalker(ctx, out).Walk(path, share);
 }

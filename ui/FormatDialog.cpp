@@ -147,7 +147,7 @@ bool FormatDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormatDialog::accept() {
-    ctx_.settings.Format = ReadFormatFromButtons();
+    ctx_.settings.Format = static_cast<settings::ListingFormat>(ReadFormatFromButtons());
     ReportSaveFailure(ctx_, this, ctx_.storage.SaveFormat());
     if (makeFormatLabel_) makeFormatLabel_();
     QDialog::accept();

@@ -252,7 +252,7 @@ std::optional<int> MainWindow::Load(const ApplyCommandLine& applyCommandLine) {
     }
     if (outcome.typeGiven) {
         // A PDF file is a file target here: its save dialog comes with PDF preselected.
-        if (run_.OutputKind == settings::kOutputPdf) settings_.OutputTo = 1;
+        if (run_.OutputKind == settings::kOutputPdf) settings_.OutputTo = settings::kToFile;
         outputType_ = TypeOfOutputKind(run_.OutputKind);
         SetOutputTo(settings_.OutputTo);
     }
@@ -338,10 +338,10 @@ void MainWindow::SetOutputTo(int32_t value) {
     }
 }
 
-int32_t MainWindow::GetOutputTo() const {
-    if (printerOption_->isChecked()) return 0;
-    if (fileOption_->isChecked()) return 1;
-    return 2;
+settings::OutputTarget MainWindow::GetOutputTo() const {
+    if (printerOption_->isChecked()) return settings::kToPrinter;
+    if (fileOption_->isChecked()) return settings::kToFile;
+    return settings::kToScreen;
 }
 
 void MainWindow::UpdateListFileButtons() {

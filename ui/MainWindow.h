@@ -85,7 +85,7 @@ public:
     void MakePathLabel();
     // The output target: 0 printer, 1 file, 2 screen; another value changes nothing.
     void SetOutputTo(int32_t value);
-    int32_t GetOutputTo() const;
+    settings::OutputTarget GetOutputTo() const;
 
     settings::Settings& settings() { return settings_; }
     settings::RunState& runState() { return run_; }

@@ -120,7 +120,7 @@ void MainWindow::startListing() {
                 *dialogs_, this, messages_, platform::CurrentDirectory(), outputName_, outputType_);
             if (!choice) return;
             run_.OutputFileName = choice->path;
-            run_.OutputKind = choice->outputKind;
+            run_.OutputKind = static_cast<settings::OutputKind>(choice->outputKind);
             outputName_ = choice->path;
             outputType_ = TypeOfOutputKind(choice->outputKind);
             break;

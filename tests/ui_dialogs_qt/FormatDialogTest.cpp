@@ -39,7 +39,7 @@ protected:
 TEST_F(FormatDialogTest, OpensOnTheStyleAndStoresTheChosenOne) {
     for (int style = 0; style <= 5; ++style) {
         SCOPED_TRACE(style);
-        settings.Format = style;
+        settings.Format = static_cast<settings::ListingFormat>(style);
         auto dialog = Open();
         for (int b = 0; b <= 5; ++b) {
             EXPECT_EQ(Control<QRadioButton>(*dialog, kStyleButtons[static_cast<std::size_t>(b)])->isChecked(),
@@ -78,7 +78,7 @@ TEST_F(FormatDialogTest, StyleSixShowsNoButtonOKStoresTheButtonsStyleCancelKeeps
 }
 
 TEST_F(FormatDialogTest, ThePreviewFollowsTheButtons) {
-    settings.Format = 0;
+    settings.Format = settings::kNoSubdirectories;
     auto dialog = Open();
     auto* picture = Control<QLabel>(*dialog, "picPreview");
     std::set<qint64> seen;
@@ -107,7 +107,7 @@ TEST_F(FormatDialogTest, ThePreviewFollowsTheButtons) {
 TEST_F(FormatDialogTest, TheFindWindowStyleIsOfferedOnlyWhereSearchWindowsExist) {
     for (const bool exist : {true, false}) {
         SCOPED_TRACE(exist);
-        settings.Format = 0;
+        settings.Format = settings::kNoSubdirectories;
         auto dialog = Open(exist);
         auto* find = Control<QRadioButton>(*dialog, "optFind");
         EXPECT_EQ(find->isEnabled(), exist);
@@ -126,7 +126,7 @@ TEST_F(FormatDialogTest, TheFindWindowStyleIsOfferedOnlyWhereSearchWindowsExist)
 }
 
 TEST_F(FormatDialogTest, DoubleClickIsOKExceptOnTheFindList) {
-    settings.Format = 1;
+    settings.Format = settings::kIncludeSubdirectories;
     {
         auto dialog = Open();
         auto* tree = Control<QRadioButton>(*dialog, "optTree");

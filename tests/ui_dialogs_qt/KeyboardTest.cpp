@@ -148,7 +148,7 @@ TEST_F(KeyboardTest, EachDialogOpensWithTheFocusOnItsFirstField) {
 // The Format dialog as it was reported: a style picked with the mouse, then Enter, takes
 // the style; the Columns button does not keep Enter for itself.
 TEST_F(KeyboardTest, AStylePickedWithTheMouseIsTakenByEnter) {
-    settings.Format = 0;
+    settings.Format = settings::kNoSubdirectories;
     ui::FormatDialog dialog(Context(), nullptr, true);
     dialog.show();
     Control<QPushButton>(dialog, "Command1")->setFocus();  // Columns had the focus before

@@ -43,7 +43,7 @@ protected:
             visit(dialog, "filter");
         }
         for (int style = 0; style <= 5; ++style) {
-            settings.Format = style;
+            settings.Format = static_cast<settings::ListingFormat>(style);
             ui::FormatDialog dialog(Context(), {});
             visit(dialog, "format-" + std::to_string(style));
         }

@@ -88,7 +88,7 @@ protected:
     }
     // A style the start does not keep: normalising the start directory ends styles 5 and 6.
     void SetStyle(int32_t style) {
-        window->settings().Format = style;
+        window->settings().Format = static_cast<settings::ListingFormat>(style);
         window->MakeFormatLabel();
         window->MakePathLabel();
     }

@@ -60,12 +60,12 @@ public:
     RecordingWriter(std::unique_ptr<listing::Writer> real, std::shared_ptr<Log> log)
         : real_(std::move(real)), log_(std::move(log)) {}
 
-    void BeginDocument() override {
+    listing::Flow BeginDocument() override {
         log_->Add("BeginDocument");
-        real_->BeginDocument();
+        return real_->BeginDocument();
     }
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override {
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override {
         Wait();
         if (++directories_ == log_->holdAt) {
             for (int i = 0; i < 2000 && log_->barShown.load() < log_->holdUntil; ++i) {
@@ -73,24 +73,24 @@ public:
             }
         }
         log_->Add("PrintDirectory");
-        real_->PrintDirectory(path, files, order, summary);
+        return real_->PrintDirectory(path, files, order, summary);
     }
-    void PrintDirectoryHeader(std::string_view path) override { real_->PrintDirectoryHeader(path); }
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
-        real_->PrintFileLine(path, record);
+    listing::Flow PrintDirectoryHeader(std::string_view path) override { return real_->PrintDirectoryHeader(path); }
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
+        return real_->PrintFileLine(path, record);
     }
-    void PrintDirectoryLine(int32_t index) override { real_->PrintDirectoryLine(index); }
-    void EndDocument() override {
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override { return real_->PrintDirectoryLine(dir); }
+    listing::Flow EndDocument() override {
         log_->Add("EndDocument");
-        real_->EndDocument();
+        return real_->EndDocument();
     }
     void AbortDocument() override {
         log_->Add("AbortDocument");
         real_->AbortDocument();
     }
-    void PrintFindList() override {
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
         log_->Add("PrintFindList");
-        real_->PrintFindList();
+        return real_->PrintFindList(title, rows);
     }
     kartolin::Status status() const override { return real_->status(); }
 
