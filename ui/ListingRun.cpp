@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "findimport/FindWindowSource.h"
+#include "lang/ErrorText.h"
 #include "lang/Msg.h"
 #include "listing/OutputSink.h"
 #include "listing/Progress.h"
@@ -204,7 +205,7 @@ void ListingRun::Finish(const run::RunResult& result) {
     QString error;
     if (result.outcome == run::RunOutcome::Failed) {
         error = result.status.ok() ? ui::ToQt(request_.messages[Msg::ListingNotWritten])
-                                   : ui::ToQt(result.status.error().message);
+                                   : ui::ToQt(lang::ErrorText(result.status.error(), request_.messages));
     }
     emit finished(static_cast<int>(result.outcome), error);
 }

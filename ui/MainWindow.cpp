@@ -28,6 +28,7 @@
 #include "ui/Help.h"
 #include "ui/QtText.h"
 #include "ui/widgets/KeyboardOrder.h"
+#include "lang/ErrorText.h"
 #include "lang/Messages.h"
 #include "lang/Msg.h"
 
@@ -277,7 +278,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     settings_.OutputTo = GetOutputTo();
     if (const kartolin::Status saved = storage_->SaveAllSettings(); !saved) {
-        dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
     }
     event->accept();
 }

@@ -16,6 +16,7 @@
 #include "ui/FormatDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "lang/ErrorText.h"
 #include "lang/Msg.h"
 
 namespace kartolin::ui {
@@ -81,7 +82,7 @@ void MainWindow::loadFilters() {
     const kartolin::Status loaded = storage_->LoadAllSettings();  // rebuilds the labels and the target
     run_.FilterFileMode = false;
     UpdateListFileButtons();
-    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(loaded.error().message));
+    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(loaded.error(), messages_)));
 }
 
 void MainWindow::saveFilters() {
@@ -93,7 +94,7 @@ void MainWindow::saveFilters() {
     settings_.OutputTo = GetOutputTo();
     const kartolin::Status saved = storage_->SaveAllSettings();
     run_.FilterFileMode = false;
-    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
 }
 
 void MainWindow::showHelp() { ShowHelp(helpFile_); }
@@ -128,7 +129,7 @@ void MainWindow::startListing() {
         default: {
             const kartolin::Result<std::string> folder = platform::PrivateTempDirectory();
             if (!folder) {
-                dialogs_->Tell(this, QMessageBox::Warning, ToQt(folder.error().message));
+                dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(folder.error(), messages_)));
                 return;
             }
             run_.OutputFileName = text::AddBackslash(*folder) + std::string(kScreenFileName);

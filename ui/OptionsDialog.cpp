@@ -241,8 +241,8 @@ bool OptionsDialog::CheckNumbers() {
     for (QLineEdit* box : {widthEdit_, heightEdit_}) {
         const double value = RoundHalfEven(LeadingNumber(FromQt(box->text())));
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text(), Grouped(ctx_, std::numeric_limits<int32_t>::max())),
-                   box);
+            const QString largest = Grouped(ctx_, std::numeric_limits<int32_t>::max());
+            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text(), largest), box);
             return false;
         }
     }

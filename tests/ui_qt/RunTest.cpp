@@ -338,6 +338,21 @@ TEST_F(RunTest, AnOutputThatCannotBeWrittenIsReportedAndNeverSuccess) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// The failure in the user's language: the typed error said by the German table.
+TEST_F(RunTest, AFailedOutputIsReportedInTheUsersLanguage) {
+    MakeTree(1);
+    services.dataDir = KARTOLIN_SOURCE_DIR "/resources";
+    Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"Language", "deutsch.ini"}});
+    Open();
+    dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("missing-folder/out.txt")), 0});
+    EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Failed));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string text = Str(dialogs.messages[0].text);
+    EXPECT_NE(text.find("kann nicht angelegt werden"), std::string::npos) << text;
+    EXPECT_NE(text.find(window->messages()[Msg::ReasonNoSuchFile]), std::string::npos) << text;
+    EXPECT_EQ(text.find("cannot"), std::string::npos) << text;
+}
+
 TEST_F(RunTest, QuittingDuringARunCancelsItAndWaitsForTheWorker) {
     MakeTree(3);
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
