@@ -29,6 +29,7 @@
 #include "lang/MessageTable.h"
 #include "listing/FindWindows.h"
 
+class QButtonGroup;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -111,6 +112,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter is OK, wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void browse();
@@ -128,10 +131,14 @@ private slots:
 private:
     void BuildControls();
     void SetCaptions();
+    // The messages and help file of settings.Language; captions and labels in them.
+    void ApplyLanguage();
     // The directory, filter and style buttons are off while a list file is listed.
     void UpdateListFileButtons();
     void AfterPathChange();
     std::string FilterFileFolder() const;
+    // Search windows to list from: the platform's (Windows) or the ones the services give.
+    bool FindWindowsExist() const;
     void StartRun(bool privateFile, ui::WriterFactory makeWriter = {});
     void RunEnded(int outcome, const QString& error, int32_t outputTo);
     void StartViewer();
@@ -170,6 +177,7 @@ private:
     QPushButton* formatButton_ = nullptr;
     QLabel* outputCaption_ = nullptr;
     QFrame* outputFrame_ = nullptr;
+    QButtonGroup* outputGroup_ = nullptr;
     QRadioButton* printerOption_ = nullptr;
     QRadioButton* fileOption_ = nullptr;
     QRadioButton* screenOption_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "printer/qt/PrinterOutput.h"
 #include "ui/ListingRun.h"
+#include "findimport/FindWindowSource.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
 #include "run/Driver.h"
@@ -16,6 +17,7 @@
 #include "ui/FormatDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "lang/ErrorText.h"
 #include "lang/Msg.h"
 
 namespace kartolin::ui {
@@ -23,7 +25,9 @@ namespace kartolin::ui {
 using lang::Msg;
 
 namespace {
-constexpr std::string_view kScreenFileName = "~kt00001.tmp";
+// A text file: a viewer picks its program by the extension, never by what the listing
+// holds (a name that looks like mark-up would make it an HTML page).
+constexpr std::string_view kScreenFileName = "~kt00001.txt";
 }  // namespace
 
 void MainWindow::AfterPathChange() {
@@ -53,7 +57,7 @@ void MainWindow::editFilter() {
 
 void MainWindow::editFormat() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, this);
+    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, FindWindowsExist(), this);
     dialog.exec();
 }
 
@@ -61,7 +65,9 @@ void MainWindow::editOptions() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
     const auto printers = printer::qt::QtPageSurface::ForPrinter();
     OptionsDialog dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
-    dialog.exec();
+    const std::string language = settings_.Language;
+    // A new language applies at once, to this window and the dialogs opened after it.
+    if (dialog.exec() == QDialog::Accepted && settings_.Language != language) ApplyLanguage();
 }
 
 std::string MainWindow::FilterFileFolder() const {
@@ -77,7 +83,7 @@ void MainWindow::loadFilters() {
     const kartolin::Status loaded = storage_->LoadAllSettings();  // rebuilds the labels and the target
     run_.FilterFileMode = false;
     UpdateListFileButtons();
-    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(loaded.error().message));
+    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(loaded.error(), messages_)));
 }
 
 void MainWindow::saveFilters() {
@@ -89,13 +95,22 @@ void MainWindow::saveFilters() {
     settings_.OutputTo = GetOutputTo();
     const kartolin::Status saved = storage_->SaveAllSettings();
     run_.FilterFileMode = false;
-    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
 }
 
 void MainWindow::showHelp() { ShowHelp(helpFile_); }
 
+bool MainWindow::FindWindowsExist() const {
+    return services_.findWindows != nullptr || findimport::kPlatformHasFindWindows;
+}
+
 void MainWindow::startListing() {
     if (listing_) return;
+    if (settings_.Format == settings::kFindWindowList && !FindWindowsExist()) {
+        // Said before the output file is asked for: no run could list anything.
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(messages_[Msg::FindStyleUnavailable]));
+        return;
+    }
     settings_.OutputTo = GetOutputTo();
     bool privateFile = false;
     switch (settings_.OutputTo) {
@@ -115,7 +130,7 @@ void MainWindow::startListing() {
         default: {
             const kartolin::Result<std::string> folder = platform::PrivateTempDirectory();
             if (!folder) {
-                dialogs_->Tell(this, QMessageBox::Warning, ToQt(folder.error().message));
+                dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(folder.error(), messages_)));
                 return;
             }
             run_.OutputFileName = text::AddBackslash(*folder) + std::string(kScreenFileName);

@@ -25,6 +25,7 @@
 #include "lang/LanguageList.h"
 #include "ui/widgets/ClickablePicture.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/NumberText.h"
 #include "ui/widgets/Pictures.h"
 #include "lang/Msg.h"
@@ -68,6 +69,9 @@ OptionsDialog::OptionsDialog(DialogContext& ctx, printer::PageSurface& surface, 
         connect(margin, &QLineEdit::textChanged, this, [this] { marginsEdited_ = true; });
     }
     LoadSettings();
+    EnterAtChecked(*unitGroup_);
+    EnterAtChecked(*orientationGroup_);
+    MakeOkTheDefault(*this, *okButton_);
     keys_ = std::make_unique<KeyPreview>(this, [this](QKeyEvent& key) { return HandleKey(key); });
 }
 
@@ -76,7 +80,9 @@ OptionsDialog::~OptionsDialog() = default;
 int OptionsDialog::CurrentTab() const { return tabs_->currentIndex() + 1; }
 
 void OptionsDialog::SelectTab(int tab) {
-    tabs_->setCurrentIndex(text::Clamp(tab, 1, kOptionTabs) - 1);
+    const int index = text::Clamp(tab, 1, kOptionTabs) - 1;
+    tabs_->setCurrentIndex(index);
+    firstFields_[static_cast<std::size_t>(index)]->setFocus();
 }
 
 void OptionsDialog::LoadSettings() {
@@ -242,7 +248,8 @@ bool OptionsDialog::CheckNumbers() {
     for (QLineEdit* box : {widthEdit_, heightEdit_}) {
         const double value = RoundHalfEven(LeadingNumber(FromQt(box->text())));
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text()), box);
+            const QString largest = Grouped(ctx_, std::numeric_limits<int32_t>::max());
+            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text(), largest), box);
             return false;
         }
     }

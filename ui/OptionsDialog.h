@@ -20,6 +20,7 @@
 #include "ui/widgets/Choosers.h"
 #include "ui/widgets/DialogContext.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -47,7 +48,7 @@ public:
                   FontChooser chooseFont = NativeFontChooser(), QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
-    // The 1-based number of the selected tab.
+    // The 1-based number of the selected tab; selecting one puts the focus on its first field.
     int CurrentTab() const;
     void SelectTab(int tab);
 
@@ -109,6 +110,7 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     std::array<QWidget*, kOptionTabs> pages_{};
+    std::array<QWidget*, kOptionTabs> firstFields_{};  // where the focus goes on each page
     // General
     QLabel* viewerLabel_ = nullptr;
     QLineEdit* viewerEdit_ = nullptr;
@@ -124,6 +126,7 @@ private:
     QLabel* marginUnitCaption_ = nullptr;
     QRadioButton* inchesOption_ = nullptr;
     QRadioButton* millimetresOption_ = nullptr;
+    QButtonGroup* unitGroup_ = nullptr;
     QCheckBox* exitWhenDoneCheck_ = nullptr;
     QCheckBox* filesFirstCheck_ = nullptr;
     QCheckBox* emptyDirsCheck_ = nullptr;
@@ -141,6 +144,7 @@ private:
     std::array<QLabel*, 4> marginUnitLabels_{};  // left, right, top, bottom
     QGroupBox* orientationBox_ = nullptr;
     QLabel* orientationLabel_ = nullptr;
+    QButtonGroup* orientationGroup_ = nullptr;
     QRadioButton* portraitOption_ = nullptr;
     ClickablePicture* portraitPicture_ = nullptr;
     QRadioButton* landscapeOption_ = nullptr;
