@@ -27,7 +27,7 @@ namespace {
 constexpr std::string_view kStandardOutputName = "-";
 constexpr std::string_view kStandardInputName = "-";
 
-int32_t OutputKindOf(char letter) {
+settings::OutputKind OutputKindOf(char letter) {
     switch (letter) {
         case 'p': return settings::kOutputPrinter;
         case 't': return settings::kOutputText;
@@ -132,7 +132,7 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
     if (line.directory) ApplyDirectory(*line.directory, line.go, session);
     if (line.type) {
         run.OutputKind = OutputKindOf(*line.type);
-        settings.OutputTo = IsPrinted(run.OutputKind) ? 0 : 1;
+        settings.OutputTo = IsPrinted(run.OutputKind) ? settings::kToPrinter : settings::kToFile;
     }
     if (line.output) {
         if (line.output->empty()) return session.messages[Msg::OutputNameEmpty];
@@ -169,7 +169,6 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
 
     if (run.OutputKind == settings::kOutputPdf) {
         if (run.OutputFileName.empty()) return commandLineError(Msg::PdfNeedsOutputFile);
-        if (toStandardOutput) return commandLineError(Msg::PdfNotToStandardOutput);
     }
     if (!printed && run.OutputFileName.empty()) return commandLineError(Msg::NoOutputFileGiven);
 
@@ -207,6 +206,8 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     std::unique_ptr<listing::FileSink> sink;
     std::unique_ptr<listing::Writer> writer;
     if (printed) {
+        // A PDF on standard output ends quietly when its reader goes.
+        if (toStandardOutput) platform::IgnoreBrokenPipe();
         if (!options.makePrinterWriter) return failure(messages[Msg::PrintingUnavailable]);
         writer = options.makePrinterWriter(ctx);
         if (!writer) return failure(messages[Msg::PrintingUnavailable]);

@@ -117,10 +117,9 @@ private:
 
 }  // namespace
 
-kartolin::Status ReadListFile(listing::RunContext& ctx) {
+kartolin::Result<std::vector<listing::FindRecord>> ReadListFile(const listing::RunContext& ctx) {
     const std::string& listPath = ctx.settings.Path;
-    auto& rows = ctx.lists.FindList;
-    rows.clear();
+    std::vector<listing::FindRecord> rows;
 
     kartolin::Result<platform::InputStream> input = platform::InputStream::Open(listPath);
     if (!input) return input.error();
@@ -168,14 +167,14 @@ kartolin::Status ReadListFile(listing::RunContext& ctx) {
         record.DateText = text::FormatDate(datePattern, times.Convert(entry->mtime), ctx.locale);
         rows.push_back(std::move(record));
     }
-    return {};
+    return rows;
 }
 
-kartolin::Status ListFromFile(listing::RunContext& ctx, listing::Writer& out) {
-    kartolin::Status status = ReadListFile(ctx);
-    if (!status) return status;
-    if (!ctx.run.CancelRequested.load()) out.PrintFindList();
-    return {};
+kartolin::Result<listing::Flow> ListFromFile(listing::RunContext& ctx, listing::Writer& out) {
+    kartolin::Result<std::vector<listing::FindRecord>> rows = ReadListFile(ctx);
+    if (!rows) return rows.error();
+    if (ctx.run.CancelRequested.load()) return listing::Flow::Continue;
+    return out.PrintFindList(ctx.FindTitle, *rows);
 }
 
 }  // namespace kartolin::findimport

@@ -7,12 +7,15 @@
 #include "text/DateText.h"
 #include "text/FileRoutines.h"
 #include "text/Names.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
 
+using lang::Msg;
+
 using text::ReplaceAll;
 
-std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header) {
+std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header, std::optional<std::string_view> path) {
     const settings::Settings& s = ctx.settings;
     std::string text = header ? s.Header : s.Footer;
     // Find lists have no root, volume or filter: codes 1 to 4 become empty.
@@ -20,7 +23,7 @@ std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header) {
 
     // Each step works on the result of the one before, so a code inside an inserted value is
     // replaced by a later step, never by an earlier one.
-    text = ReplaceAll(text, "%p", findList ? std::string() : s.Path);
+    text = ReplaceAll(text, "%p", findList ? std::string() : path ? std::string(*path) : s.Path);
     if (text.find("%l") != std::string::npos) {  // the label needs a look at the disk
         text = ReplaceAll(text, "%l", findList ? std::string() : VolumeLabel(s, ctx.messages));
     }
@@ -50,7 +53,7 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
         text += settings.FilterSizeMin ? ">" : "<";
         text += std::to_string(settings.FilterSize);
         text += ' ';
-        text += messages[47];
+        text += messages[Msg::FilterSizeUnit];
         text += ", ";
     }
     if (settings.Filter[settings::kFilterDate]) {
@@ -75,7 +78,7 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
 
 std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages) {
     const std::string label = platform::VolumeLabel(settings.Path);
-    if (label.empty()) return messages[119];
+    if (label.empty()) return messages[Msg::NoVolumeLabel];
     return text::DisplayCase(label);
 }
 

@@ -24,6 +24,14 @@ LocaleFormats ReadLocaleFormats();
 // the locale's order of the texts. Invalid UTF-8 is collated by its bytes.
 std::string CollationKey(std::string_view text);
 
+// The paper size of the locale (LC_PAPER), in whole millimetres, portrait; nullopt where
+// the locale names none.
+struct PaperMillimetres {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PaperMillimetres> LocalePaper();
+
 // Lower- and upper-case forms of UTF-8 text (invalid bytes kept as they are).
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);

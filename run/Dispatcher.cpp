@@ -4,44 +4,56 @@
 
 namespace kartolin::run {
 
+using listing::Flow;
+
 Dispatcher::Dispatcher(listing::RunContext& ctx, std::unique_ptr<listing::Writer> writer)
     : ctx_(ctx), writer_(std::move(writer)) {}
 
-void Dispatcher::BeginDocument() {
-    if (writer_) writer_->BeginDocument();
+template <class Operation>
+Flow Dispatcher::Forward(Operation operation) {
+    if (stopped_) return Flow::Stop;
+    if (!writer_) return Flow::Continue;
+    if (operation(*writer_) == Flow::Stop) stopped_ = true;
+    return stopped_ ? Flow::Stop : Flow::Continue;
 }
 
-void Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+Flow Dispatcher::BeginDocument() {
+    stopped_ = false;
+    return Forward([](listing::Writer& w) { return w.BeginDocument(); });
+}
+
+Flow Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (!writer_) return;
     // Empty directories other than the root appear only when asked for. The comparison is
     // exact: a path that differs from the root only in letter case is another directory.
-    if (order.empty() && path != ctx_.settings.Path && !ctx_.settings.EmptyDirs) return;
-    writer_->PrintDirectory(path, files, order, summary);
+    if (order.empty() && path != ctx_.settings.Path && !ctx_.settings.EmptyDirs) {
+        return stopped_ ? Flow::Stop : Flow::Continue;
+    }
+    return Forward([&](listing::Writer& w) { return w.PrintDirectory(path, files, order, summary); });
 }
 
-void Dispatcher::PrintDirectoryHeader(std::string_view path) {
-    if (writer_) writer_->PrintDirectoryHeader(path);
+Flow Dispatcher::PrintDirectoryHeader(std::string_view path) {
+    return Forward([&](listing::Writer& w) { return w.PrintDirectoryHeader(path); });
 }
 
-void Dispatcher::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
-    if (writer_) writer_->PrintFileLine(path, record);
+Flow Dispatcher::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
+    return Forward([&](listing::Writer& w) { return w.PrintFileLine(path, record); });
 }
 
-void Dispatcher::PrintDirectoryLine(int32_t index) {
-    if (writer_) writer_->PrintDirectoryLine(index);
+Flow Dispatcher::PrintDirectoryLine(const listing::DirRecord& dir) {
+    return Forward([&](listing::Writer& w) { return w.PrintDirectoryLine(dir); });
 }
 
-void Dispatcher::EndDocument() {
-    if (writer_) writer_->EndDocument();
+Flow Dispatcher::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    return Forward([&](listing::Writer& w) { return w.PrintFindList(title, rows); });
+}
+
+Flow Dispatcher::EndDocument() {
+    return Forward([](listing::Writer& w) { return w.EndDocument(); });
 }
 
 void Dispatcher::AbortDocument() {
     if (writer_) writer_->AbortDocument();
-}
-
-void Dispatcher::PrintFindList() {
-    if (writer_) writer_->PrintFindList();
 }
 
 kartolin::Status Dispatcher::status() const {

@@ -37,7 +37,7 @@ private:
     bool wantDate_;
     bool needLocalTime_;
     std::string datePattern_;     // DateFormatString + " hh:nn"
-    std::string directorySize_;   // message 127 + three blanks
+    std::string directorySize_;   // Msg::DirectorySizeMarker + three blanks
 
     platform::LocalTimeCache times_;
     platform::LocalDateTime local_;

@@ -13,8 +13,11 @@
 #include "listing/Progress.h"
 #include "text/SizeText.h"
 #include "scan/Sort.h"
+#include "lang/Msg.h"
 
 namespace kartolin::scan {
+
+using lang::Msg;
 
 namespace {
 
@@ -24,26 +27,33 @@ public:
 
 protected:
 
-    bool ShouldStop() const { return CancelRequested(ctx_) || !out_.status().ok(); }
+    bool ShouldStop() const { return CancelRequested(ctx_) || stopped_; }
+    // Notes a writer's answer; true when the walk must end because of it.
+    bool Stops(listing::Flow flow) {
+        if (flow == listing::Flow::Stop) stopped_ = true;
+        return stopped_;
+    }
+    WalkOutcome Outcome() const { return stopped_ ? WalkOutcome::Stopped : WalkOutcome::Walked; }
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
     void ShowPath(const std::string& path) {
         if (ctx_.progress) ctx_.progress->ShowPath(path);
     }
-    void ReportShare(int32_t share) {
-        if (ctx_.progress) ctx_.progress->SetProgress(share);
+    void ReportShare(listing::Share share) {
+        if (ctx_.progress && share != 0) ctx_.progress->SetProgress(share);
     }
 
     listing::RunContext& ctx_;
     listing::Writer& out_;
     FileRecordBuilder builder_;
+    bool stopped_ = false;
 };
 
 // What every walker keeps of an open directory.
 struct FrameBase {
     std::string path;
     int32_t level = 0;
-    int32_t share = 0;
-    int32_t childShare = 0;
+    listing::Share share = 0;
+    listing::Share childShare = 0;
     std::size_t next = 0;  // the next entry to handle
 };
 
@@ -53,7 +63,7 @@ struct FrameBase {
 template <class Frame>
 class FrameStack {
 public:
-    Frame& Push(std::string path, int32_t level, int32_t share) {
+    Frame& Push(std::string path, int32_t level, listing::Share share) {
         if (depth_ == frames_.size()) frames_.emplace_back();
         Frame& frame = frames_[depth_++];
         frame.path = std::move(path);
@@ -78,11 +88,11 @@ class BlockWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    bool Walk(const std::string& root, int32_t share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
+        case ReadOutcome::Cancelled: return Outcome();
         case ReadOutcome::Read: break;
         }
         while (frames_.depth() > 0) {
@@ -90,21 +100,22 @@ public:
             if (frame.next < frame.subdirectories.size()) {
                 std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
                 const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
+                const listing::Share childShare = frame.childShare;
                 Push(std::move(child), level, childShare);
                 const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Cancelled) return true;
+                if (outcome == ReadOutcome::Cancelled) return Outcome();
                 if (outcome == ReadOutcome::Failed) {
+                    ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();
-                    if (ShouldStop()) return true;
+                    if (ShouldStop()) return Outcome();
                 }
                 continue;
             }
             Close(frame);
             frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each subdirectory walk
+            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each subdirectory walk
         }
-        return true;
+        return Outcome();
     }
 
 private:
@@ -114,7 +125,7 @@ private:
         std::vector<std::string> subdirectories;  // to walk, in name order
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
+    void Push(std::string path, int32_t level, listing::Share share) {
         frames_.Push(std::move(path), level, share).subdirectories.clear();
     }
 
@@ -125,13 +136,14 @@ private:
 
         frame.listedCount = static_cast<int64_t>(listing_.count);
         frame.listedBytes = listing_.bytes;
-        out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame));
-        if (!out_.status().ok()) return ReadOutcome::Cancelled;
+        if (Stops(out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame)))) {
+            return ReadOutcome::Cancelled;
+        }
 
         if (Descends(frame.level) && ctx_.settings.Format != settings::kNoSubdirectories) {
             frame.subdirectories.swap(listing_.subdirectories);
             SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-            frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+            frame.childShare = listing::SplitShare(frame.share, frame.subdirectories.size());
         }
         return ReadOutcome::Read;
     }
@@ -139,15 +151,14 @@ private:
     std::string Summary(const Frame& frame) const {
         std::string summary = std::to_string(frame.listedCount);
         summary += ' ';
-        summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
+        summary += ctx_.messages[frame.listedCount == 1 ? Msg::FileSingular : Msg::FilesPlural];
         summary += ", ";
         summary += text::FormatSize(frame.listedBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         return summary;
     }
 
     void Close(const Frame& frame) {
-        // A directory that walks no subdirectory is a leaf of the walk: it reports its share.
-        if (frame.subdirectories.empty()) ReportShare(frame.share);
+        ReportShare(listing::OwnShare(frame.share, frame.subdirectories.size()));
         ctx_.totals.TotalBytes += frame.listedBytes;
         ctx_.totals.TotalFiles += frame.listedCount;
         ctx_.totals.TotalDirs += 1;
@@ -163,12 +174,12 @@ class TreeWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    bool Walk(const std::string& root, int32_t share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         root_ = root;
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
+        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
+        case ReadOutcome::Cancelled: return Outcome();
         case ReadOutcome::Read: break;
         }
         while (frames_.depth() > 0) {
@@ -177,33 +188,33 @@ public:
                 const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
                 const listing::FileRecord& record = frame.listing.records[index];
                 if (!frame.descends || !frame.listing.walkable[index]) {
-                    out_.PrintFileLine(root_, record);
-                    if (ShouldStop()) return true;
+                    if (Stops(out_.PrintFileLine(root_, record)) || ShouldStop()) return Outcome();
                     continue;
                 }
                 frame.walkedAny = true;
                 const std::string child = ChildPath(frame.path, record.Name);
                 const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
+                const listing::Share childShare = frame.childShare;
                 Push(child, level, childShare);
                 // `frame` and `record` may have moved with the stack; use indices.
                 Frame& parent = frames_.parent();
                 const listing::FileRecord& pending = parent.listing.records[index];
                 const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Failed) {
+                    ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();  // not printed: its walk failed
-                    if (ShouldStop()) return true;
+                    if (ShouldStop()) return Outcome();
                     continue;
                 }
-                out_.PrintFileLine(root_, pending);
-                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return true;
+                if (Stops(out_.PrintFileLine(root_, pending))) return Outcome();
+                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return Outcome();
                 continue;
             }
             Close(frame);
             frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each tree-list entry
+            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each tree-list entry
         }
-        return true;
+        return Outcome();
     }
 
 private:
@@ -213,7 +224,7 @@ private:
         DirectoryListing listing;
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
+    void Push(std::string path, int32_t level, listing::Share share) {
         frames_.Push(std::move(path), level, share).walkedAny = false;
     }
 
@@ -222,12 +233,12 @@ private:
         const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, true, frame.listing);
         if (outcome != ReadOutcome::Read) return outcome;
         frame.descends = Descends(frame.level);
-        frame.childShare = SplitShare(frame.share, frame.listing.subdirectories.size());
+        frame.childShare = listing::SplitShare(frame.share, frame.listing.subdirectories.size());
         return ReadOutcome::Read;
     }
 
     void Close(const Frame& frame) {
-        if (!frame.walkedAny) ReportShare(frame.share);
+        ReportShare(frame.walkedAny ? listing::OwnShare(frame.share, frame.listing.subdirectories.size()) : frame.share);
         const int64_t files = static_cast<int64_t>(frame.listing.count) - frame.listing.directories;
         ctx_.totals.TotalBytes += frame.listing.bytes;
         ctx_.totals.TotalFiles += files;
@@ -240,7 +251,8 @@ private:
 
 }  // namespace
 
-bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,
+                          listing::Share share) {
     if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
     return BlockWalker(ctx, out).Walk(path, share);
 }

@@ -26,7 +26,8 @@ enum FilterSwitch { kFilterName = 0, kFilterSize = 1, kFilterDate = 2, kFilterAt
 // Indices into Settings::Attr; values 0 clear, 1 set, 2 either.
 enum AttrCondition { kAttrArchive = 0, kAttrReadOnly = 1, kAttrHidden = 2, kAttrSystem = 3, kAttrDirectory = 4 };
 
-// ListingFormat values (Settings::Format).
+// The listing styles (Settings::Format). Stored as their numbers; a stored number outside
+// them is kept as it is (every int32_t is a value of the type) and lists as style 0.
 enum ListingFormat : int32_t {
     kNoSubdirectories = 0,
     kIncludeSubdirectories = 1,
@@ -35,6 +36,13 @@ enum ListingFormat : int32_t {
     kFullPathList = 4,
     kFindWindowList = 5,
     kListFile = 6,
+};
+
+// Where a listing goes (Settings::OutputTo), stored as its number.
+enum OutputTarget : int32_t {
+    kToPrinter = 0,
+    kToFile = 1,
+    kToScreen = 2,
 };
 
 struct Settings {
@@ -72,6 +80,9 @@ struct Settings {
     int16_t PrinterDuplex = 1;
     int16_t PrinterQuality = -2;
     int16_t PrinterPaperBin = 1;
+    // The sheet of PDF files, and of printouts when it names one: A4, Letter, Legal, A3
+    // or A5; empty for the locale's paper.
+    std::string PaperSize;
 
     // Columns group.
     int32_t SubLevel = 0;
@@ -90,11 +101,11 @@ struct Settings {
     bool OrderAZ = true;
 
     // Format group.
-    int32_t Format = kIncludeSubdirectories;
+    ListingFormat Format = kIncludeSubdirectories;
 
     // General group.
     std::string Path;  // default: the process's current directory at load time
-    int32_t OutputTo = 0;  // 0 printer, 1 file, 2 screen
+    OutputTarget OutputTo = kToPrinter;
 };
 
 // The date patterns of the DateFormat index.

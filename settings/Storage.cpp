@@ -144,13 +144,13 @@ kartolin::Status SettingsStorage::LoadAllSettings() {
     if (callbacks_.MakePathLabel) callbacks_.MakePathLabel();
 
     const auto outputTo = Lookup("OutputTo");
-    settings_.OutputTo = outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0;
+    settings_.OutputTo = static_cast<OutputTarget>(outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0);
     if (callbacks_.SetOutputTo) callbacks_.SetOutputTo(settings_.OutputTo);
     return session.status();
 }
 
 kartolin::Status SettingsStorage::SaveAllSettings() {
-    if (callbacks_.GetOutputTo) settings_.OutputTo = callbacks_.GetOutputTo();
+    if (callbacks_.GetOutputTo) settings_.OutputTo = static_cast<OutputTarget>(callbacks_.GetOutputTo());
     return Commit([this] {
         WriteOptions();
         WritePrinter();

@@ -102,6 +102,7 @@ void SettingsStorage::ReadPrinter() {
     settings_.PrinterDuplex = asInt16(LookupStore("PrinterDuplex"), d.PrinterDuplex);
     settings_.PrinterQuality = asInt16(LookupStore("PrinterQuality"), d.PrinterQuality);
     settings_.PrinterPaperBin = asInt16(LookupStore("PrinterPaperBin"), d.PrinterPaperBin);
+    settings_.PaperSize = LookupStore("PaperSize").value_or(d.PaperSize);
 }
 
 void SettingsStorage::WritePrinter() {
@@ -111,6 +112,7 @@ void SettingsStorage::WritePrinter() {
     WriteStoreSetting("PrinterDuplex", codec::FormatInt(s.PrinterDuplex));
     WriteStoreSetting("PrinterQuality", codec::FormatInt(s.PrinterQuality));
     WriteStoreSetting("PrinterPaperBin", codec::FormatInt(s.PrinterPaperBin));
+    WriteStoreSetting("PaperSize", s.PaperSize);
 }
 
 void SettingsStorage::ReadFilter() {
@@ -158,11 +160,11 @@ void SettingsStorage::WriteFilter() {
 void SettingsStorage::ReadFormat() {
     const auto format = Lookup("Format");
     const int32_t fallback = Defaults().Format;
-    settings_.Format = format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback;
+    settings_.Format = static_cast<ListingFormat>(format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback);
     // A Find-window list comes only from the window and a list file only from a list file
     // given as the path: stored, either would list something the user did not choose (a
     // list-file run of the stored Path, which may be /dev/zero).
-    if (settings_.Format == kFindWindowList || settings_.Format == kListFile) settings_.Format = fallback;
+    if (settings_.Format == kFindWindowList || settings_.Format == kListFile) settings_.Format = Defaults().Format;
 }
 
 void SettingsStorage::WriteFormat() {

@@ -192,15 +192,13 @@ TEST(PrintedLines, DirectoryViewStartPathAndIndentedNames) {
     std::string root = "/data";
     for (int i = 0; i < 10; ++i) root += "/projects" + std::to_string(i);
     f.settings.Path = root;
-    f.ctx.lists.DirList = {
+    const std::vector<listing::DirRecord> dirs{
         {root, root, 0, 2, 2048, 5, 20480},
         {"sub", root + "/sub", 1, 1, 10, 3, 30},
         {"deeper", root + "/sub/deeper", 2, 2, 20, 2, 20},
     };
     f.w().BeginDocument();
-    for (int32_t i = 0; i < 3; ++i) f.w().PrintDirectoryLine(i);
-    f.w().PrintDirectoryLine(3);   // past the list: nothing
-    f.w().PrintDirectoryLine(-1);
+    for (const listing::DirRecord& dir : dirs) f.w().PrintDirectoryLine(dir);
     const std::vector<Drawn> body = f.surface->OnPage(1);
     // The start directory: its whole path, shortened to the name column (94 mm, 47 characters).
     const Drawn* start = nullptr;
@@ -256,13 +254,13 @@ TEST(PrintedLines, FullPathListChecksRoomBeforeEachLineAndShortensThePath) {
 TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
     Fixture f;
     f.settings.Format = settings::kListFile;
-    f.ctx.lists.FindTitle = "List of /tmp/list.txt";
+    std::vector<listing::FindRecord> rows;
     for (int i = 0; i < 5; ++i) {
-        f.ctx.lists.FindList.push_back({"name" + std::to_string(i) + ".txt", "/srv/share/folder" + std::to_string(i),
-                                        "1,234 b", "02/01/2023 09:15"});
+        rows.push_back({"name" + std::to_string(i) + ".txt", "/srv/share/folder" + std::to_string(i), "1,234 b",
+                        "02/01/2023 09:15"});
     }
     f.w().BeginDocument();
-    f.w().PrintFindList();
+    f.w().PrintFindList("List of /tmp/list.txt", rows);
     const Drawn* title = f.surface->Find("List of /tmp/list.txt");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->bold);
@@ -277,10 +275,9 @@ TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
 
     Fixture g;
     g.settings.Format = settings::kFindWindowList;
-    g.ctx.lists.FindList = f.ctx.lists.FindList;
     g.w().BeginDocument();
     g.run.CancelRequested = true;  // the user cancels while the first row is printed
-    g.w().PrintFindList();
+    g.w().PrintFindList("", rows);
     EXPECT_NE(g.surface->Find("name0.txt"), nullptr);
     EXPECT_EQ(g.surface->Find("name1.txt"), nullptr);
     g.w().AbortDocument();
@@ -291,9 +288,9 @@ TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
 TEST(PrintedLines, FindListFolderIsShortenedToItsColumn) {
     Fixture f;
     f.settings.Format = settings::kListFile;
-    f.ctx.lists.FindList.push_back({"a-name-longer-than-eighteen.txt", "/" + Repeat('f', 60), "1 b", "x"});
+    const std::vector<listing::FindRecord> rows{{"a-name-longer-than-eighteen.txt", "/" + Repeat('f', 60), "1 b", "x"}};
     f.w().BeginDocument();
-    f.w().PrintFindList();
+    f.w().PrintFindList("", rows);
     // Name 36 mm (18 characters), folder 72 mm (36 characters).
     EXPECT_NE(f.surface->Find("a-name-long....txt"), nullptr);
     EXPECT_NE(f.surface->Find("/" + Repeat('f', 32) + "..."), nullptr);
@@ -313,6 +310,104 @@ TEST(PrintedLines, ControlCharactersArePrintedAsQuestionMarks) {
     for (const Drawn& d : f.surface->drawn) {
         EXPECT_EQ(d.text.find_first_of("\n\t"), std::string::npos) << d.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace printertest;
+
+// The right edge of a drawn text, in the units it was drawn in (2 mm a character).
+double RightEdge(const Drawn& d, const RecordingSurface& s) { return d.x + s.TextWidth(d.text); }
+
+// Values reach no further than the next column that is on, at least a space short of it.
+// All columns on: ShortNameX 76, SizeRight 120, DateX 124, AttrX 160, area 170.
+TEST(PrintedLinesInside, EveryValueEndsBeforeTheNextColumn) {
+    struct Case {
+        const char* what;
+        std::string shortName;
+        std::string size;
+        std::string date;
+        std::string attributes;
+        std::string expectedShortName;
+    };
+    const Case cases[] = {
+        // The MS-DOS name is the long name on Linux: cut to the 13 characters before the size.
+        {"long MS-DOS name", "data.17.tar.gz-with-a-long-name.tar.gz", "2,929 kb", "02/01/2023 09:15", " a   ",
+         "data.17....gz"},
+        // A size wider than its sample leaves the MS-DOS name less room: 8 characters, fewer
+        // than shortening with "..." twice needs, so the shortened name is cut at its end.
+        {"wide size", "abcdefgh.ijk", "12,929,000 kb", "02/01/2023 09:15", " a   ", "a....ijk"},
+        {"date wider than its column", "short.txt", "1 b", "Wednesday 02/01/2023 09:15", " a   ", "short.txt"},
+        {"attributes wider than theirs", "short.txt", "1 b", "02/01/2023", "darsh-extra", "short.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.settings.FShow = {true, true, true, true, true};
+        listing::FileRecord r = File("name.txt", c.size);
+        r.ShortName = c.shortName;
+        r.DateText = c.date;
+        r.AttrText = c.attributes;
+        f.w().BeginDocument();
+        f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{r}, Order(1), "1 file");
+        const Drawn* shortName = f.surface->Find(c.expectedShortName);
+        ASSERT_NE(shortName, nullptr) << [&] {
+            std::string all;
+            for (const Drawn& d : f.surface->drawn) all += "[" + d.text + "] ";
+            return all;
+        }();
+        EXPECT_NEAR(shortName->x, kLeftX + 76, 1e-6);
+        // The drawn values of the file line, left to right, never touch.
+        std::vector<const Drawn*> line;
+        for (const Drawn& d : f.surface->drawn) {
+            if (std::abs(d.y - shortName->y) < 1e-6) line.push_back(&d);
+        }
+        ASSERT_EQ(line.size(), 5u);
+        std::sort(line.begin(), line.end(), [](const Drawn* a, const Drawn* b) { return a->x < b->x; });
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            EXPECT_LE(RightEdge(*line[i], *f.surface) + 2, line[i + 1]->x + 1e-6) << line[i]->text;
+        }
+        EXPECT_LE(RightEdge(*line.back(), *f.surface), kLeftX + 170 + 1e-6) << line.back()->text;
+    }
+}
+
+// With Inches on the shortening limits are exact: rounded to whole inches a name ran up to
+// half an inch into the size column.
+TEST(PrintedLinesInside, ShorteningLimitsInInchesAreExact) {
+    Fixture f;
+    f.settings.Inches = true;
+    const double mmPerUnit = 1440 / 56.7;
+    f.settings.MarginLeft = static_cast<float>(20 / mmPerUnit);
+    f.settings.MarginRight = static_cast<float>(20 / mmPerUnit);
+    f.settings.MarginTop = static_cast<float>(15 / mmPerUnit);
+    f.settings.MarginBottom = static_cast<float>(20 / mmPerUnit);
+    const std::string name = "a-rather-long-name-that-needs-shortening-in-its-column-of-names.bin";
+    f.w().BeginDocument();
+    f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{File(name, "2,929 kb")}, Order(1), "");
+    const Drawn* drawn = nullptr;
+    for (const Drawn& d : f.surface->drawn) {
+        if (d.text.find("....bin") != std::string::npos) drawn = &d;
+    }
+    ASSERT_NE(drawn, nullptr);
+    const double left = f.layout().LeftX(f.settings);
+    EXPECT_LE(RightEdge(*drawn, *f.surface), left + f.layout().NameWidth + 1e-6);
+    // And no more than a millimetre short of it.
+    EXPECT_GT(RightEdge(*drawn, *f.surface) + 1 / 25.4 + 2 / mmPerUnit, left + f.layout().NameWidth);
+}
+
+// A full-path line whose last name alone is wider than the line ends at the right margin.
+TEST(PrintedLinesInside, FullPathLinesEndAtTheRightMargin) {
+    Fixture f;
+    f.settings.Format = settings::kFullPathList;
+    const std::string name = std::string(100, 'n') + ".txt";
+    f.w().BeginDocument();
+    f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{File(name)}, Order(1), "");
+    const Drawn& line = f.surface->drawn.back();
+    EXPECT_LE(RightEdge(line, *f.surface), kLeftX + 170 + 1e-6) << line.text;
+    EXPECT_EQ(line.text.substr(line.text.size() - 4), ".txt");
+    EXPECT_NE(line.text.find("..."), std::string::npos);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "listing/Progress.h"
 #include "scan/DirectoryListing.h"
 #include "scan/Filter.h"
 #include "scan/Walker.h"
@@ -38,12 +42,12 @@ void MakeTree(testsupport::TempTree& tree) {
     for (const char* dir : {"A/A1/A2", "A/A1", "A"}) tree.Touch(dir, kTime);
 }
 
-void Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel) {
+scan::WalkOutcome Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel) {
     h.settings.Path = root;
-    h.settings.Format = format;
+    h.settings.Format = static_cast<settings::ListingFormat>(format);
     h.settings.SubLevel = subLevel;
     scan::PrepareNamePatterns(h.ctx);
-    scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
+    return scan::WalkDirectory(h.ctx, *h.dispatcher, root, listing::kWholeRun);
 }
 
 V BlockPaths(const Harness& h, const std::string& root) {
@@ -52,28 +56,74 @@ V BlockPaths(const Harness& h, const std::string& root) {
     return paths;
 }
 
-TEST(SplitShare, RoundsHalvesToEven) {
-    struct Case {
-        int32_t share;
-        std::size_t parts;
-        int32_t result;
-    } cases[] = {{100, 8, 12}, {100, 3, 33}, {100, 1, 100}, {100, 6, 17}, {100, 40, 2}, {100, 200, 0},
-                 {12, 8, 2},   {4, 8, 0},    {5, 2, 2},     {7, 2, 4},    {100, 0, 100}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(scan::SplitShare(c.share, c.parts), c.result) << c.share << " over " << c.parts;
-    }
-}
-
-TEST(WalkDirectory, ProgressSharesGoToTheLeaves) {
+TEST(WalkDirectory, ProgressSharesAddUpToTheWholeRun) {
     for (int n : {8, 3}) {
         testsupport::TempTree tree;
         for (int i = 0; i < n; ++i) tree.Dir("d" + std::to_string(i), kTime);
         Harness h;
         Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
-        EXPECT_EQ(h.progress.shares, std::vector<int32_t>(static_cast<std::size_t>(n), n == 8 ? 12 : 33));
+        // Each subdirectory reports its part; the start directory what the split leaves.
+        std::vector<listing::Share> expected(static_cast<std::size_t>(n), listing::kWholeRun / n);
+        if (listing::kWholeRun % n != 0) expected.push_back(listing::kWholeRun % n);
+        EXPECT_EQ(h.progress.shares, expected) << n;
         EXPECT_EQ(h.progress.paths.size(), static_cast<std::size_t>(n + 1));
         EXPECT_EQ(h.progress.paths.front(), tree.root());
     }
+}
+
+// 40 folders of 50 folders each: every leaf's share is 1/2000 of the run. Rounded to whole
+// percents per level, as before, each leaf reported 0 and the bar never moved.
+class WideTreeProgress : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = std::make_unique<testsupport::TempTree>();
+        for (int i = 0; i < 40; ++i) {
+            for (int j = 0; j < 50; ++j) tree_->Dir("f" + std::to_string(i) + "/g" + std::to_string(j), kTime);
+        }
+    }
+    static void TearDownTestSuite() { tree_.reset(); }
+
+    // The bar after each report: never back, every percent on the way, 100 at the end.
+    static void ExpectSteadyRise(const std::vector<listing::Share>& shares) {
+        ASSERT_GE(shares.size(), 2000u);
+        listing::Share done = 0;
+        std::vector<int> bar;
+        for (const listing::Share share : shares) {
+            done = listing::AddShare(done, share);
+            bar.push_back(listing::Percent(done));
+        }
+        EXPECT_EQ(done, listing::kWholeRun);
+        EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+        EXPECT_EQ(bar.back(), 100);
+        EXPECT_EQ(std::set<int>(bar.begin(), bar.end()).size(), 101u) << "a bar that jumps";
+        // Half of the leaves done is half of the run.
+        EXPECT_EQ(bar[999], 50);
+    }
+
+    static std::unique_ptr<testsupport::TempTree> tree_;
+};
+std::unique_ptr<testsupport::TempTree> WideTreeProgress::tree_;
+
+TEST_F(WideTreeProgress, BlockAndTreeStyles) {
+    for (int32_t format : {settings::kIncludeSubdirectories, settings::kTreeStyle, settings::kFullPathList}) {
+        SCOPED_TRACE(format);
+        Harness h;
+        Walk(h, tree_->root(), format, 0);
+        ExpectSteadyRise(h.progress.shares);
+    }
+}
+
+TEST_F(WideTreeProgress, DirectoryView) {
+    Harness h;
+    h.settings.Path = tree_->root();
+    h.settings.Format = settings::kDirectoryView;
+    scan::PrepareNamePatterns(h.ctx);
+    listing::DirRecord start;
+    start.Name = tree_->root();
+    start.FullPath = tree_->root();
+    std::vector<listing::DirRecord> list{start};
+    scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
+    ExpectSteadyRise(h.progress.shares);
 }
 
 TEST(WalkDirectory, BlockStylesByLevel) {
@@ -283,7 +333,7 @@ TEST(WalkDirectory, AStartDirectoryThatCannotBeReadGivesNothing) {
     Harness h;
     h.settings.Path = tree.Path("missing");
     scan::PrepareNamePatterns(h.ctx);
-    EXPECT_FALSE(scan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100));
+    EXPECT_EQ(scan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100), scan::WalkOutcome::Unreadable);
     EXPECT_TRUE(h.calls.empty());
     EXPECT_EQ(h.ctx.totals.TotalDirs, 0);
 }
@@ -293,8 +343,23 @@ TEST(WalkDirectory, StopsWhenTheOutputFails) {
     MakeTree(tree);
     Harness h;
     h.writer->Fail("disk full");
-    Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
+    EXPECT_EQ(Walk(h, tree.root(), settings::kIncludeSubdirectories, 0), scan::WalkOutcome::Stopped);
     EXPECT_EQ(BlockPaths(h, tree.root()), (V{"."}));
+}
+
+// A writer that fails in the middle of the tree answers Stop on that line: it is the last
+// call the walk makes.
+TEST(WalkDirectory, TheLineThatFailsIsTheLastOneWritten) {
+    testsupport::TempTree tree;
+    MakeTree(tree);
+    Harness h;
+    int lines = 0;
+    h.writer->onFileLine = [&] {
+        if (++lines == 3) h.writer->Fail("disk full");
+    };
+    EXPECT_EQ(Walk(h, tree.root(), settings::kTreeStyle, 0), scan::WalkOutcome::Stopped);
+    ASSERT_EQ(h.calls.size(), 3u);
+    EXPECT_EQ(h.calls.back().flow, listing::Flow::Stop);
 }
 
 // The directory view: one record per directory, in pre-order, subtree totals.
@@ -307,9 +372,10 @@ protected:
         listing::DirRecord start;
         start.Name = root;
         start.FullPath = root;
-        h.ctx.lists.DirList = {start};
-        scan::WalkDirectoryView(h.ctx, 0, 100);
+        list = {start};
+        scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
     }
+    std::vector<listing::DirRecord> list;
 };
 
 TEST_F(DirectoryView, NestedSubtreesWholeTree) {
@@ -319,7 +385,6 @@ TEST_F(DirectoryView, NestedSubtreesWholeTree) {
     Harness h;
     h.settings.SubLevel = 1;  // the view always walks the whole tree
     Run(h, tree.root());
-    const auto& list = h.ctx.lists.DirList;
     V lines;
     for (const auto& d : list) {
         lines.push_back(d.Name + " L" + std::to_string(d.Level) + " " + std::to_string(d.Files) + "/" +
@@ -347,7 +412,6 @@ TEST_F(DirectoryView, CountsOnlyFilteredFiles) {
     Harness h;
     h.settings.FilterName = "*.txt";
     Run(h, tree.root());
-    const auto& list = h.ctx.lists.DirList;
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Files, 1);
     EXPECT_EQ(list[0].Bytes, 5);
@@ -357,6 +421,13 @@ TEST_F(DirectoryView, CountsOnlyFilteredFiles) {
 
 // A directory without read permission. Root reads everything, so under root the walk runs
 // in a child process that has dropped to the unprivileged user "nobody".
+
+// The bar at the end of the walk: the unreadable directory's part counts as done.
+std::string Done(const Harness& h) {
+    listing::Share done = 0;
+    for (const listing::Share share : h.progress.shares) done = listing::AddShare(done, share);
+    return " done=" + std::to_string(listing::Percent(done));
+}
 
 std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
     auto walk = [&] {
@@ -368,17 +439,17 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
         };
         if (format == settings::kDirectoryView) {
             h.settings.Path = root;
-            h.settings.Format = format;
+            h.settings.Format = static_cast<settings::ListingFormat>(format);
             scan::PrepareNamePatterns(h.ctx);
             listing::DirRecord start;
             start.Name = root;
             start.FullPath = root;
-            h.ctx.lists.DirList = {start};
-            scan::WalkDirectoryView(h.ctx, 0, 100);
+            std::vector<listing::DirRecord> list{start};
+            scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
             std::string out;
-            for (const auto& d : h.ctx.lists.DirList)
+            for (const auto& d : list)
                 out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
-            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
+            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported + Done(h);
         }
         Walk(h, root, format, 0);
         std::string out;
@@ -386,7 +457,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             if (call.op == "directory") out += "[" + fs::relative(call.path, root).string() + "]";
             if (call.op == "file") out += call.records[0].Name + " ";
         }
-        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
+        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported + Done(h);
     };
     if (geteuid() != 0) return walk();
 
@@ -431,11 +502,11 @@ TEST(UnreadableDirectory, IsLeftOutAndReported) {
     fs::remove_all(root);
 
     // Its entry stays in the parent's block; it gets no block and no count.
-    EXPECT_EQ(blocks, "[.][open]dirs=2 unreadable=locked");
+    EXPECT_EQ(blocks, "[.][open]dirs=2 unreadable=locked done=100");
     // In tree style its record is hidden.
-    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2 unreadable=locked");
+    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2 unreadable=locked done=100");
     // In the view its record stays with zero counts and adds nothing to TotalDirs.
-    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2 unreadable=locked");
+    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2 unreadable=locked done=100");
 }
 
 }  // namespace
