@@ -156,6 +156,17 @@ kartolin: $T/list.txt, line 3: longer than 65536 bytes; the rest of the line is 
 kartolin: $T/list.txt, line 3: no file or directory \"${long:0:65536}\""
 grep -q notes.txt "$WORK/out" || fail "list file: the existing line is not listed"
 
+# A list file written on Windows: a Windows-1252 line, and one in UTF-16 with its mark.
+printf 'x' >"$T/data/Caf"$'\xc3\xa9'".txt"
+printf '%s/data/Caf\xe9.txt\r\n' "$T" >"$T/ansi.lst"
+"$KARTOLIN" -t t -o - -g "$T/ansi.lst" >"$WORK/out" 2>"$WORK/err"
+check "Windows-1252 list file" $? 0 "$WORK/err" ""
+grep -q $'Caf\xc3\xa9.txt' "$WORK/out" || fail "Windows-1252 list file: Café.txt is not listed"
+printf '%s/data/Caf\xc3\xa9.txt\r\n' "$T" | iconv -f UTF-8 -t UTF-16 >"$T/utf16.lst"
+"$KARTOLIN" -t t -o - -g "$T/utf16.lst" >"$WORK/out" 2>"$WORK/err"
+check "UTF-16 list file" $? 0 "$WORK/err" ""
+grep -q $'Caf\xc3\xa9.txt' "$WORK/out" || fail "UTF-16 list file: Café.txt is not listed"
+
 printf '%s\n' "$T/data/notes.txt" | "$KARTOLIN" -t t -o - -g -d - >"$WORK/out" 2>"$WORK/err"
 check "list file on standard input" $? 0 "$WORK/err" ""
 grep -q notes.txt "$WORK/out" || fail "list file on standard input: nothing listed"
