@@ -177,7 +177,9 @@ TEST_F(Program, CommandLineErrorsSayTheReasonAndPlaceTheSendToEntry) {
         (void)platform::RemoveFile(entry);
         const testsupport::ProgramResult r = testsupport::RunProgram(c.line);
         EXPECT_EQ(r.status, 2) << c.line;
-        EXPECT_EQ(r.err, "kartolin: " + c.sentence + "\nTry 'kartolin /?' for more information.\n") << c.line;
+        std::string err = r.err;  // standard error is a text stream: lines end in CR LF
+        std::erase(err, '\r');
+        EXPECT_EQ(err, "kartolin: " + c.sentence + "\nTry 'kartolin /?' for more information.\n") << c.line;
         EXPECT_EQ(r.out, "") << c.line;
         EXPECT_EQ(platform::KindOf(entry), platform::PathKind::File) << c.line;
     }
