@@ -8,6 +8,13 @@
 # KARTOLIN_KEEP_WINE_WORK set, the prefix and every listing stay for a look afterwards.
 set -euo pipefail
 
+# Wine shows windows only on a display: the Find-window test's stand-in search window gets
+# a virtual X server of its own (the program under test needs none).
+if [ -z "${KARTOLIN_WINE_XVFB:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  export KARTOLIN_WINE_XVFB=1
+  exec xvfb-run -a bash "$0" "$@"
+fi
+
 windows_dir=$(cd "$1" && pwd)
 linux_kartolin=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,7 +35,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers in a test prefix
 export TZ=UTC
 export LC_ALL=en_US.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+[ -n "${KARTOLIN_WINE_XVFB:-}" ] || unset DISPLAY
 
 echo "== Wine prefix in $WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
