@@ -12,7 +12,7 @@ packages=(
   locales-all
   libxml2-utils poppler-utils
   python3 tree time bc
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   chromium
   cups cups-filters
   dpkg-dev lintian desktop-file-utils appstream
