@@ -1,7 +1,11 @@
 // Header, footer and title fields, the filter description and the volume label.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "lang/Msg.h"
 
 #include "listing/RunContext.h"
 
@@ -11,6 +15,8 @@ namespace kartolin::output {
 std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header);
 std::string FilterDescription(const settings::Settings& settings, const lang::MessageTable& messages,
                               const platform::LocaleFormats& locale);
+// The name of a listing style (Format 0..6); none for another value.
+std::optional<lang::Msg> StyleName(int32_t format);
 std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages);
 
 }  // namespace kartolin::output
