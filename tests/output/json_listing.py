@@ -201,6 +201,11 @@ def main():
                 failures.append("style %d: the invalid name has no nameHex" % style)
     finally:
         shutil.rmtree(base, ignore_errors=True)
+    # The golden documents of the writer's own tests are valid too.
+    golden = os.path.join(HERE, "golden")
+    for name in sorted(n for n in os.listdir(golden) if n.startswith("json_")):
+        for problem in consumers_fail(os.path.join(golden, name)):
+            failures.append("%s: %s" % (name, problem))
     for failure in failures:
         print("FAIL: " + failure)
     print("%d failures" % len(failures))
