@@ -74,7 +74,7 @@ public:
             pos = cut + 1;
         }
         rest_ = path.substr(pos);
-        if (rest_.empty()) rest_ = ".";
+        if (rest_.empty()) rest_.assign(1, '.');
     }
     ~AtPath() {
         if (fd_ >= 0) close(fd_);
@@ -121,14 +121,14 @@ DirectoryReader::~DirectoryReader() = default;
 
 kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
     const AtPath at(path.empty() ? std::string(".") : path);
-    if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+    if (at.error() != 0) return ErrnoError(Failure::OpenDirectory, path, at.error());
     const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("cannot open directory", path, errno);
+    if (fd < 0) return ErrnoError(Failure::OpenDirectory, path, errno);
     DIR* dir = fdopendir(fd);
     if (!dir) {
         const int code = errno;
         close(fd);
-        return ErrnoError("cannot open directory", path, code);
+        return ErrnoError(Failure::OpenDirectory, path, code);
     }
     auto impl = std::make_unique<Impl>();
     impl->dir = dir;
@@ -142,7 +142,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
         errno = 0;
         const struct dirent* d = readdir(impl_->dir);
         if (!d) {
-            if (errno != 0) impl_->error = ErrnoError("cannot read directory", impl_->path, errno);
+            if (errno != 0) impl_->error = ErrnoError(Failure::ReadDirectory, impl_->path, errno);
             return false;
         }
         const char* name = d->d_name;
@@ -192,7 +192,7 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
     entry.name = BaseName(path);
     struct stat st;
     struct stat linkStat;
-    if (StatAt(path, linkStat, AT_SYMLINK_NOFOLLOW) != 0) return ErrnoError("cannot find", path, errno);
+    if (StatAt(path, linkStat, AT_SYMLINK_NOFOLLOW) != 0) return ErrnoError(Failure::Find, path, errno);
     entry.isSymlink = S_ISLNK(linkStat.st_mode);
     if (StatAt(path, st, 0) == 0) {
         FillFromStat(entry, st, entry.name.c_str());

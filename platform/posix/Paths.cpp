@@ -14,6 +14,7 @@
 namespace kartolin::platform {
 
 using posix::DirectoryOf;
+using posix::ErrnoError;
 
 namespace {
 
@@ -49,14 +50,14 @@ kartolin::Result<std::string> PrivateTempDirectory() {
         dir = tmp + "/kartolin-" + std::to_string(getuid());
     }
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return kartolin::Error{"cannot create " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Create, dir, errno);
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0)
-        return kartolin::Error{"cannot use " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Use, dir, errno);
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return kartolin::Error{"refusing to use " + dir + ": not a private directory of this user", EPERM};
+        return FailureError(Failure::NotPrivate, dir, "", EPERM, false);
     if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return kartolin::Error{"cannot protect " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Protect, dir, errno);
     return dir;
 }
 
