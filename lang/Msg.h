@@ -162,6 +162,7 @@ enum class Msg : int {
     ListingIsInFile = 152,          // "The listing is in the file"  (the path follows on its own line)
     ListingNotWritten = 153,        // "The listing could not be written."
     OutputTypeNotWritable = 154,    // "This output type cannot be written."
+    JsonFileType = 260,             // "JSON file"  (file type of the save dialog)
     // Failures of the layers below and the command line's texts.
     FailedToCreate = 200,           // "cannot create %1"
     FailedToOpen = 201,             // "cannot open %1"

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   locales-all
   libxml2-utils poppler-utils
-  python3 tree time bc
+  python3 python3-jsonschema jq tree time bc
   clang libclang-rt-14-dev
   chromium
   cups cups-filters
