@@ -1,5 +1,7 @@
 #include "output/html/HtmlText.h"
 
+#include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "text/FileRoutines.h"
 #include "platform/Utf8.h"
 
@@ -70,6 +72,9 @@ std::string HtmlAnchorName(std::string_view path, std::string_view name) {
     std::string full = text::AddBackslash(path);
     full += name;
     full = text::AddBackslash(full);
+    // Windows names are the same in any case, and a row shows its name in display case
+    // while the walk goes by the name as enumerated: there the anchor is in lower case.
+    if (platform::kWindowsPaths) full = platform::ToLower(full);
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(full.size() + 8);

@@ -32,7 +32,8 @@ std::string HtmlEscapeAttribute(std::string_view text);
 // The anchor of a directory's table: AddBackslash(AddBackslash(path) + name) with every
 // byte outside the unreserved characters of a URI (letters, digits, "-", ".", "_", "~")
 // and "/" written as "%" and two upper-case hex digits; letters keep their case, so
-// "Photos" and "photos" get anchors of their own. A browser finds such a fragment as it is
+// "Photos" and "photos" get anchors of their own (on Windows, where they are one
+// directory, the anchor is in lower case). A browser finds such a fragment as it is
 // written. A subdirectory row links to HtmlAnchorName(parent, name), which is the anchor
 // its own heading carries, HtmlAnchorName(subdirectory path, ""). The result holds nothing
 // that needs escaping in an attribute value.

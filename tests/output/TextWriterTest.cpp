@@ -8,6 +8,7 @@
 
 #include "output/text/TextWriter.h"
 #include "platform/Utf8.h"
+#include "text/FileRoutines.h"
 #include "tests/output/OutputFixture.h"
 
 using namespace kartolin;
@@ -469,7 +470,8 @@ TEST(TextWriter, FormulaPrefixesBecomeText) {
         TextWriter w(f.ctx, FixedDisk);
         w.BeginDocument();
         w.PrintDirectory("=x", files, std::vector<int32_t>{0}, "1 file, 1 b");
-        EXPECT_EQ(f.text(), kind == settings::kOutputCsv ? "\"'=x/a.txt\"\r\n" : "'=x/a.txt\r\n") << kind;
+        const std::string path = text::AddBackslash("=x") + "a.txt";
+        EXPECT_EQ(f.text(), kind == settings::kOutputCsv ? "\"'" + path + "\"\r\n" : "'" + path + "\r\n") << kind;
     }
 }
 
