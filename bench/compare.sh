@@ -27,22 +27,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
 
-# median wall seconds and peak KiB of RUNS runs of a command line
-measure() {
-  local times=() peak=0
-  for _ in $(seq "$runs"); do
-    local t0 t1 kb
-    t0=$(date +%s.%N)
-    /usr/bin/time -f '%M' -o "$bench_dir/time.out" bash -c "$1" >/dev/null 2>/dev/null
-    kb=$(tail -n 1 "$bench_dir/time.out")
-    t1=$(date +%s.%N)
-    times+=("$(echo "$t1 - $t0" | bc)")
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  echo "$median $peak"
-}
+. "$here/measure.sh"
 
 for n in "${sizes[@]}"; do
   tree_dir="$bench_dir/tree-$n"

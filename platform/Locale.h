@@ -2,6 +2,7 @@
 // locale (LC_NUMERIC, LC_TIME, LC_COLLATE as set by setlocale(LC_ALL, "")).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ LocaleFormats ReadLocaleFormats();
 // The collation key of a text (strxfrm in LC_COLLATE): comparing two keys bytewise gives
 // the locale's order of the texts. Invalid UTF-8 is collated by its bytes.
 std::string CollationKey(std::string_view text);
+
+// The paper size of the locale (LC_PAPER), in whole millimetres, portrait; nullopt where
+// the locale names none.
+struct PaperMillimetres {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PaperMillimetres> LocalePaper();
 
 // Lower- and upper-case forms of UTF-8 text (invalid bytes kept as they are).
 std::string ToLower(std::string_view text);

@@ -20,7 +20,7 @@ class ViewWalker {
 public:
     ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list) : ctx_(ctx), list_(list) {}
 
-    void Walk(int32_t share) {
+    void Walk(listing::Share share) {
         if (list_.empty()) return;
         Push(0, share);
         if (!Enter(frames_[0])) return;
@@ -35,9 +35,10 @@ public:
                 record.Level = parent.Level + 1;
                 const auto child = static_cast<int32_t>(list_.size());
                 list_.push_back(std::move(record));
-                const int32_t childShare = frame.childShare;
+                const listing::Share childShare = frame.childShare;
                 Push(child, childShare);
                 if (!Enter(frames_[depth_ - 1])) {
+                    if (ctx_.progress && childShare != 0) ctx_.progress->SetProgress(childShare);
                     --depth_;  // stays with zero counts
                     if (CancelRequested(ctx_)) return;
                 }
@@ -58,13 +59,13 @@ public:
 private:
     struct Frame {
         int32_t index = 0;
-        int32_t share = 0;
-        int32_t childShare = 0;
+        listing::Share share = 0;
+        listing::Share childShare = 0;
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
 
-    void Push(int32_t index, int32_t share) {
+    void Push(int32_t index, listing::Share share) {
         if (depth_ == frames_.size()) frames_.emplace_back();
         Frame& frame = frames_[depth_++];
         frame.index = index;
@@ -95,12 +96,13 @@ private:
         }
         if (reader->error()) ReportUnreadable(ctx_, *reader->error());
         SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-        frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+        frame.childShare = listing::SplitShare(frame.share, frame.subdirectories.size());
         return true;
     }
 
     void Close(const Frame& frame) {
-        if (frame.subdirectories.empty() && ctx_.progress) ctx_.progress->SetProgress(frame.share);
+        const listing::Share own = listing::OwnShare(frame.share, frame.subdirectories.size());
+        if (ctx_.progress && own != 0) ctx_.progress->SetProgress(own);
         listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         record.SubtreeFiles += record.Files;
         record.SubtreeBytes += record.Bytes;
@@ -118,7 +120,7 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share) {
+void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share) {
     ViewWalker(ctx, list).Walk(share);
 }
 

@@ -38,8 +38,8 @@ protected:
     void ShowPath(const std::string& path) {
         if (ctx_.progress) ctx_.progress->ShowPath(path);
     }
-    void ReportShare(int32_t share) {
-        if (ctx_.progress) ctx_.progress->SetProgress(share);
+    void ReportShare(listing::Share share) {
+        if (ctx_.progress && share != 0) ctx_.progress->SetProgress(share);
     }
 
     listing::RunContext& ctx_;
@@ -52,8 +52,8 @@ protected:
 struct FrameBase {
     std::string path;
     int32_t level = 0;
-    int32_t share = 0;
-    int32_t childShare = 0;
+    listing::Share share = 0;
+    listing::Share childShare = 0;
     std::size_t next = 0;  // the next entry to handle
 };
 
@@ -63,7 +63,7 @@ struct FrameBase {
 template <class Frame>
 class FrameStack {
 public:
-    Frame& Push(std::string path, int32_t level, int32_t share) {
+    Frame& Push(std::string path, int32_t level, listing::Share share) {
         if (depth_ == frames_.size()) frames_.emplace_back();
         Frame& frame = frames_[depth_++];
         frame.path = std::move(path);
@@ -88,7 +88,7 @@ class BlockWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    WalkOutcome Walk(const std::string& root, int32_t share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
         case ReadOutcome::Failed: return WalkOutcome::Unreadable;
@@ -100,11 +100,12 @@ public:
             if (frame.next < frame.subdirectories.size()) {
                 std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
                 const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
+                const listing::Share childShare = frame.childShare;
                 Push(std::move(child), level, childShare);
                 const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Cancelled) return Outcome();
                 if (outcome == ReadOutcome::Failed) {
+                    ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();
                     if (ShouldStop()) return Outcome();
                 }
@@ -124,7 +125,7 @@ private:
         std::vector<std::string> subdirectories;  // to walk, in name order
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
+    void Push(std::string path, int32_t level, listing::Share share) {
         frames_.Push(std::move(path), level, share).subdirectories.clear();
     }
 
@@ -142,7 +143,7 @@ private:
         if (Descends(frame.level) && ctx_.settings.Format != settings::kNoSubdirectories) {
             frame.subdirectories.swap(listing_.subdirectories);
             SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-            frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+            frame.childShare = listing::SplitShare(frame.share, frame.subdirectories.size());
         }
         return ReadOutcome::Read;
     }
@@ -157,8 +158,7 @@ private:
     }
 
     void Close(const Frame& frame) {
-        // A directory that walks no subdirectory is a leaf of the walk: it reports its share.
-        if (frame.subdirectories.empty()) ReportShare(frame.share);
+        ReportShare(listing::OwnShare(frame.share, frame.subdirectories.size()));
         ctx_.totals.TotalBytes += frame.listedBytes;
         ctx_.totals.TotalFiles += frame.listedCount;
         ctx_.totals.TotalDirs += 1;
@@ -174,7 +174,7 @@ class TreeWalker : public WalkerBase {
 public:
     using WalkerBase::WalkerBase;
 
-    WalkOutcome Walk(const std::string& root, int32_t share) {
+    WalkOutcome Walk(const std::string& root, listing::Share share) {
         root_ = root;
         Push(root, 0, share);
         switch (Enter(frames_.top())) {
@@ -194,13 +194,14 @@ public:
                 frame.walkedAny = true;
                 const std::string child = ChildPath(frame.path, record.Name);
                 const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
+                const listing::Share childShare = frame.childShare;
                 Push(child, level, childShare);
                 // `frame` and `record` may have moved with the stack; use indices.
                 Frame& parent = frames_.parent();
                 const listing::FileRecord& pending = parent.listing.records[index];
                 const ReadOutcome outcome = Enter(frames_.top());
                 if (outcome == ReadOutcome::Failed) {
+                    ReportShare(frames_.top().share);  // done: it cannot be read
                     frames_.Pop();  // not printed: its walk failed
                     if (ShouldStop()) return Outcome();
                     continue;
@@ -223,7 +224,7 @@ private:
         DirectoryListing listing;
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
+    void Push(std::string path, int32_t level, listing::Share share) {
         frames_.Push(std::move(path), level, share).walkedAny = false;
     }
 
@@ -232,12 +233,12 @@ private:
         const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, true, frame.listing);
         if (outcome != ReadOutcome::Read) return outcome;
         frame.descends = Descends(frame.level);
-        frame.childShare = SplitShare(frame.share, frame.listing.subdirectories.size());
+        frame.childShare = listing::SplitShare(frame.share, frame.listing.subdirectories.size());
         return ReadOutcome::Read;
     }
 
     void Close(const Frame& frame) {
-        if (!frame.walkedAny) ReportShare(frame.share);
+        ReportShare(frame.walkedAny ? listing::OwnShare(frame.share, frame.listing.subdirectories.size()) : frame.share);
         const int64_t files = static_cast<int64_t>(frame.listing.count) - frame.listing.directories;
         ctx_.totals.TotalBytes += frame.listing.bytes;
         ctx_.totals.TotalFiles += files;
@@ -250,7 +251,8 @@ private:
 
 }  // namespace
 
-WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,
+                          listing::Share share) {
     if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
     return BlockWalker(ctx, out).Walk(path, share);
 }
