@@ -11,7 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-droid-fallback
   locales-all
   libxml2-utils poppler-utils
-  python3 tree time bc
+  python3 python3-jsonschema jq tree time bc
   clang libclang-rt-14-dev clang-format
   chromium
   cups cups-filters
