@@ -66,6 +66,6 @@ using ParseResult = std::variant<CommandLine, ParseError>;
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
 // The letters of -t.
-inline constexpr std::string_view kTypeLetters = "ptahcxd";
+inline constexpr std::string_view kTypeLetters = "ptahcxdj";
 
 }  // namespace kartolin::app

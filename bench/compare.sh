@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times kartolin's style-1 text listing with sizes and dates against tree, find -printf and
-# ls -laR on the same generated trees, each writing to a file, warm cache, one thread, and
+# Times kartolin's style-1 text listing with sizes and dates (and the same listing as JSON,
+# kartolin-j) against tree, find -printf and ls -laR on the same generated trees, each writing to a file, warm cache, one thread, and
 # prints each as a ratio to the floor (bench/floor.c), with peak memory.
 #
 #   bench/compare.sh [ENTRIES...]      default: 10000 200000 1000000
@@ -38,6 +38,7 @@ for n in "${sizes[@]}"; do
   declare -A cmds=(
     [floor]="'$bench_dir/floor' '$tree_dir' > '$out.floor'"
     [kartolin]="'$kartolin' -t t -o '$out.kartolin.txt' -g '$tree_dir'"
+    [kartolin-j]="'$kartolin' -t j -o '$out.kartolin.json' -g '$tree_dir'"
     [tree]="tree -a -s -D --dirsfirst --noreport '$tree_dir' > '$out.tree'"
     [find]="find '$tree_dir' -printf '%y %s %TY/%Tm/%Td %TH:%TM %p\n' > '$out.find'"
     [ls]="ls -laR '$tree_dir' > '$out.ls'"
@@ -46,7 +47,7 @@ for n in "${sizes[@]}"; do
   printf '\n%s entries (median of %s runs, warm cache)\n' "$n" "$runs"
   printf '%-10s %10s %8s %12s\n' command seconds ratio "peak KiB"
   printf '%-10s %10.3f %8.2f %12s\n' floor "$floor_t" 1 "$floor_kb"
-  for name in kartolin tree find ls; do
+  for name in kartolin kartolin-j tree find ls; do
     read -r t kb < <(measure "${cmds[$name]}")
     printf '%-10s %10.3f %8.2f %12s\n' "$name" "$t" "$(echo "$t / $floor_t" | bc -l)" "$kb"
   done

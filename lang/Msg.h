@@ -255,6 +255,7 @@ enum class Msg : int {
     PageOfPages = 190,              // "Page %1 of %2"  (preview)
     TryHelp = 258,                  // "Try '%1' for more information."
     NotFileOrPipe = 259,            // "cannot read %1: not a regular file or pipe"
+    JsonFileType = 260,             // "JSON file"  (file type of the save dialog)
 };
 
 }  // namespace kartolin::lang

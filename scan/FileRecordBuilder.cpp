@@ -19,7 +19,8 @@ using lang::Msg;
 FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
     : ctx_(ctx),
       sorts_(ctx.settings.OrderBy >= 1 && ctx.settings.OrderBy <= 5),
-      wantShortName_(ctx.settings.FShow[settings::kColShortName]),
+      // The JSON listing writes every value, whatever the columns.
+      wantShortName_(ctx.settings.FShow[settings::kColShortName] || ctx.run.OutputKind == settings::kOutputJson),
       wantSize_(ctx.settings.FShow[settings::kColSize]),
       wantDate_(ctx.settings.FShow[settings::kColDateTime]),
       needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
@@ -84,6 +85,9 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
         collationKey.clear();
     }
     record.Level = level;
+    record.Bytes = isDirectory ? 0 : static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
+    record.MTime = entry.mtime;
+    record.IsSymlink = entry.isSymlink;
 }
 
 }  // namespace kartolin::scan
