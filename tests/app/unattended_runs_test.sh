@@ -277,7 +277,7 @@ fi
 printf '[Settings]\nLanguage=deutsch.ini\n' >"$XDG_CONFIG_HOME/kartolin/Kartolin 3.0.ini"
 "$KARTOLIN" -t q -g 2>"$WORK/err"
 check "German command-line error" $? 2 "$WORK/err" \
-    "kartolin: Unbekannte Ausgabeart nach -t (erlaubt sind p, t, a, h, c, x und d).
+    "kartolin: Unbekannte Ausgabeart nach -t (erlaubt sind p, t, a, h, c, x, j und d).
 Mit 'kartolin --help' erhalten Sie weitere Informationen."
 "$KARTOLIN" -t t -o "$T/typo/out.txt" -g "$T/data" 2>"$WORK/err"
 check "German failure" $? 1 "$WORK/err" \

@@ -171,7 +171,7 @@ TEST_F(Program, CommandLineErrorsSayTheReasonAndPlaceTheSendToEntry) {
         {"c:/temp", "No filter file specified."},
         {"/deletesendto /g", "No filter file specified."},
         {"/f " + Quoted("Missing.ktf") + " /o x /g", "Filter file \"" + tree.Path("Missing.ktf") + "\" not found."},
-        {"/f " + Quoted("Lists.ktf") + " /t z /o x /g", "Unknown output type after /t (use p, t, a, h, c, x or d)."},
+        {"/f " + Quoted("Lists.ktf") + " /t z /o x /g", "Unknown output type after /t (use p, t, a, h, c, x, j or d)."},
     };
     for (const auto& c : cases) {
         (void)platform::RemoveFile(entry);
