@@ -1,15 +1,14 @@
-// WalkDirectoryView: the directory view (style 3), one DirRecord per directory.
-#include <algorithm>
+// WalkDirectoryView: the directory view (style 3), one DirRecord per directory. Worker
+// threads count the directories ahead (DirectoryBlocks); this side appends the records in
+// the one-thread walk order and cumulates the subtree counts.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/Attributes.h"
-#include "platform/Directory.h"
-#include "scan/DirectoryListing.h"
-#include "scan/FileRoutines.h"
-#include "scan/Filter.h"
+#include "scan/DirectoryBlocks.h"
 #include "scan/Progress.h"
-#include "scan/Sort.h"
 #include "scan/Walker.h"
 
 namespace mdlScan {
@@ -18,13 +17,20 @@ namespace {
 
 class ViewWalker {
 public:
-    explicit ViewWalker(RunContext& ctx) : ctx_(ctx), list_(ctx.lists.DirList) {}
+    ViewWalker(RunContext& ctx, int32_t index, int32_t share)
+        : ctx_(ctx),
+          list_(ctx.lists.DirList),
+          producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings)),
+          blocks_(WalkLimits(ctx.settings),
+                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+                  [&ctx] { return CancelRequested(ctx); }) {
+        blocks_.Start(StartTask(list_[static_cast<std::size_t>(index)].FullPath, share));
+    }
 
-    void Walk(int32_t index, int32_t share) {
-        Push(index, share);
-        if (!Enter(frames_[0])) return;
-        while (depth_ > 0) {
-            Frame& frame = frames_[depth_ - 1];
+    void Walk(int32_t index) {
+        if (!Enter(index)) return;
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
             if (frame.next < frame.subdirectories.size()) {
                 const std::string& name = frame.subdirectories[frame.next++];
                 const DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
@@ -34,19 +40,15 @@ public:
                 record.Level = parent.Level + 1;
                 const auto child = static_cast<int32_t>(list_.size());
                 list_.push_back(std::move(record));
-                const int32_t childShare = frame.childShare;
-                Push(child, childShare);
-                if (!Enter(frames_[depth_ - 1])) {
-                    --depth_;  // stays with zero counts
-                    if (CancelRequested(ctx_)) return;
-                }
+                // `frame` is gone after Enter.
+                if (!Enter(child) && CancelRequested(ctx_)) return;  // a failed one stays with zero counts
                 continue;
             }
             Close(frame);
             const int32_t closed = frame.index;
-            --depth_;
-            if (depth_ == 0) break;
-            DirRecord& parent = list_[static_cast<std::size_t>(frames_[depth_ - 1].index)];
+            frames_.pop_back();
+            if (frames_.empty()) break;
+            DirRecord& parent = list_[static_cast<std::size_t>(frames_.back().index)];
             const DirRecord& done = list_[static_cast<std::size_t>(closed)];
             parent.SubtreeFiles += done.SubtreeFiles;
             parent.SubtreeBytes += done.SubtreeBytes;
@@ -58,43 +60,23 @@ private:
     struct Frame {
         int32_t index = 0;
         int32_t share = 0;
-        int32_t childShare = 0;
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
 
-    void Push(int32_t index, int32_t share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.index = index;
-        frame.share = share;
-        frame.next = 0;
-        frame.subdirectories.clear();
-    }
-
-    // Counts the directory's own files; false when it cannot be enumerated (or the run
-    // was cancelled meanwhile).
-    bool Enter(Frame& frame) {
-        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
-        if (ctx_.progress) ctx_.progress->ShowPath(record.FullPath);
-        auto reader = platform::DirectoryReader::Open(record.FullPath);
-        if (!reader) {
-            ReportUnreadable(ctx_, reader.error());
-            return false;
-        }
-        while (reader->Next(entry_)) {
-            if (CancelRequested(ctx_)) return false;
-            if ((entry_.attributes & platform::kAttrDirectory) != 0) {
-                if (!entry_.isSymlink) frame.subdirectories.push_back(entry_.name);
-                continue;
-            }
-            if (!MatchesFilter(ctx_, entry_)) continue;
-            record.Files += 1;
-            record.Bytes += static_cast<int64_t>(std::min<uint64_t>(entry_.size, INT64_MAX));
-        }
-        if (reader->error()) ReportUnreadable(ctx_, *reader->error());
-        SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-        frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
+    // Takes the next directory and counts its own files; false when it cannot be
+    // enumerated (or the run was cancelled meanwhile).
+    bool Enter(int32_t index) {
+        std::optional<DirectoryBlock> block = blocks_.Next();
+        if (!block) return false;
+        if (ctx_.progress) ctx_.progress->ShowPath(block->path);
+        if (CancelRequested(ctx_)) return false;
+        for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
+        if (block->outcome != ReadOutcome::Read) return false;
+        DirRecord& record = list_[static_cast<std::size_t>(index)];
+        record.Files = block->viewFiles;
+        record.Bytes = block->viewBytes;
+        frames_.push_back({index, block->share, std::move(block->subdirectories), 0});
         return true;
     }
 
@@ -110,13 +92,13 @@ private:
 
     RunContext& ctx_;
     std::vector<DirRecord>& list_;
-    platform::DirEntry entry_;
     std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    DirectoryProducer producer_;
+    DirectoryReadAhead blocks_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace
 
-void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx).Walk(index, share); }
+void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx, index, share).Walk(index); }
 
 }  // namespace mdlScan

@@ -107,14 +107,20 @@ void SortEntries(std::span<const FileRecord> entries, std::span<int32_t> order, 
     StableSortOrder(keys, order, ascending);
 }
 
-void SortNames(std::vector<std::string>& names, bool ascending) {
-    if (names.size() < 2) return;
+std::vector<int32_t> NameOrder(std::span<const std::string> names, bool ascending) {
+    std::vector<int32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (names.size() < 2) return order;
     std::vector<std::string> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) keys.push_back(SortCollationKey(name));
-    std::vector<int32_t> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
     StableSortOrder(keys, order, ascending);
+    return order;
+}
+
+void SortNames(std::vector<std::string>& names, bool ascending) {
+    if (names.size() < 2) return;
+    const std::vector<int32_t> order = NameOrder(names, ascending);
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
     for (int32_t i : order) sorted.push_back(std::move(names[static_cast<std::size_t>(i)]));

@@ -33,7 +33,10 @@ void SortEntries(std::span<const std::string> keys, std::span<int32_t> order, bo
 // The same for records, by their SortKey texts.
 void SortEntries(std::span<const FileRecord> entries, std::span<int32_t> order, bool ascending);
 
-// Sorts names (as enumerated, no prefix) in place by the same comparison.
+// The order of names (as enumerated, no prefix) by the same comparison: indices into names.
+std::vector<int32_t> NameOrder(std::span<const std::string> names, bool ascending);
+
+// Sorts names in place by that order.
 void SortNames(std::vector<std::string>& names, bool ascending);
 
 }  // namespace mdlScan

@@ -1,18 +1,17 @@
-// WalkDirectory: the block styles (0, 1, 4) and the tree style (2).
+// WalkDirectory: the block styles (0, 1, 4) and the tree style (2). Worker threads read
+// the directories ahead (DirectoryBlocks); this side takes the blocks in the one-thread
+// walk order and writes them, keeps the totals and the progress.
 #include "scan/Walker.h"
 
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "scan/DirectoryListing.h"
-#include "scan/FileRecordBuilder.h"
+#include "scan/DirectoryBlocks.h"
 #include "scan/Progress.h"
 #include "scan/SizeText.h"
-#include "scan/Sort.h"
 
 namespace mdlScan {
 
@@ -20,229 +19,187 @@ namespace {
 
 class WalkerBase {
 public:
-    WalkerBase(RunContext& ctx, mdlPrint::Dispatcher& out) : ctx_(ctx), out_(out), builder_(ctx) {}
+    WalkerBase(RunContext& ctx, mdlPrint::Dispatcher& out, WalkKind kind, const std::string& root, int32_t share)
+        : ctx_(ctx),
+          out_(out),
+          producer_(ctx, kind, WalkWorkers(ctx.settings)),
+          blocks_(WalkLimits(ctx.settings),
+                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+                  [&ctx] { return CancelRequested(ctx); }) {
+        blocks_.Start(StartTask(root, share));
+    }
 
 protected:
-
     bool ShouldStop() const { return CancelRequested(ctx_) || !out_.status().ok(); }
-    bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
-    void ShowPath(const std::string& path) {
-        if (ctx_.progress) ctx_.progress->ShowPath(path);
+
+    // The next directory of the walk, reported and shown; nullopt when the walk ends.
+    std::optional<DirectoryBlock> Enter() {
+        std::optional<DirectoryBlock> block = blocks_.Next();
+        if (!block) return block;
+        if (ctx_.progress) ctx_.progress->ShowPath(block->path);
+        // A cancel that came while the directory was shown stops it, as if it came while
+        // the directory was read.
+        if (CancelRequested(ctx_)) {
+            block->outcome = ReadOutcome::Cancelled;
+            return block;
+        }
+        for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
+        return block;
     }
     void ReportShare(int32_t share) {
         if (ctx_.progress) ctx_.progress->SetProgress(share);
     }
+    // Ends the read-ahead when the run stops early (cancelled, or the output failed).
+    bool Stopped() {
+        blocks_.Stop();
+        return true;
+    }
 
     RunContext& ctx_;
     mdlPrint::Dispatcher& out_;
-    FileRecordBuilder builder_;
-};
-
-// What every walker keeps of an open directory.
-struct FrameBase {
-    std::string path;
-    int32_t level = 0;
-    int32_t share = 0;
-    int32_t childShare = 0;
-    std::size_t next = 0;  // the next entry to handle
-};
-
-// The walk's stack of open directories. Popped frames stay allocated, so the next
-// directory at that depth reuses their buffers; references into the stack do not survive
-// a Push.
-template <class Frame>
-class FrameStack {
-public:
-    Frame& Push(std::string path, int32_t level, int32_t share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.path = std::move(path);
-        frame.level = level;
-        frame.share = share;
-        frame.next = 0;
-        return frame;
-    }
-    void Pop() { --depth_; }
-    std::size_t depth() const { return depth_; }
-    Frame& top() { return frames_[depth_ - 1]; }
-    Frame& parent() { return frames_[depth_ - 2]; }
 
 private:
-    std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    DirectoryProducer producer_;
+    DirectoryReadAhead blocks_;  // last: its workers stop before the producer goes
 };
 
-// Styles 0, 1 and 4: a directory's entries are printed and released before its
-// subdirectories are walked, so one listing buffer serves the whole walk.
+// Styles 0, 1 and 4: a directory's entries are printed before its subdirectories are
+// walked; the walk keeps only the number of subdirectories still to come per level.
 class BlockWalker : public WalkerBase {
 public:
-    using WalkerBase::WalkerBase;
+    BlockWalker(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& root, int32_t share)
+        : WalkerBase(ctx, out, WalkKind::Blocks, root, share) {}
 
-    bool Walk(const std::string& root, int32_t share) {
-        Push(root, 0, share);
-        switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
-        case ReadOutcome::Read: break;
-        }
-        while (frames_.depth() > 0) {
-            Frame& frame = frames_.top();
-            if (frame.next < frame.subdirectories.size()) {
-                std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
-                const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
-                Push(std::move(child), level, childShare);
-                const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Cancelled) return true;
-                if (outcome == ReadOutcome::Failed) {
-                    frames_.Pop();
-                    if (ShouldStop()) return true;
+    bool Walk() {
+        std::vector<Open> open;  // the directories whose subdirectories are still to come
+        bool root = true;
+        while (std::optional<DirectoryBlock> block = Enter()) {
+            if (!root) --open.back().pending;
+            const ReadOutcome outcome = block->outcome;
+            bool closed = outcome == ReadOutcome::Failed;  // a subdirectory that failed is done with
+            if (outcome == ReadOutcome::Failed) {
+                if (root) return false;
+            } else if (outcome == ReadOutcome::Cancelled) {
+                return Stopped();
+            } else {
+                const DirectoryListing& listing = block->listing;
+                out_.PrintDirectory(block->path, listing.Records(), listing.Order(), Summary(listing));
+                if (!out_.status().ok()) return Stopped();
+                const Open self{block->subdirectories.size(), static_cast<int64_t>(listing.count), listing.bytes};
+                if (self.pending == 0) {
+                    // A directory that walks no subdirectory is a leaf of the walk: it
+                    // reports its share and is closed at once.
+                    ReportShare(block->share);
+                    Close(self);
+                    closed = !root;
+                } else {
+                    open.push_back(self);
                 }
-                continue;
             }
-            Close(frame);
-            frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each subdirectory walk
+            root = false;
+            while (!open.empty() && open.back().pending == 0) {
+                Close(open.back());
+                open.pop_back();
+            }
+            if (closed && ShouldStop()) return Stopped();  // after each subdirectory walk
         }
         return true;
     }
 
 private:
-    struct Frame : FrameBase {
-        int64_t listedCount = 0;
-        int64_t listedBytes = 0;
-        std::vector<std::string> subdirectories;  // to walk, in name order
+    struct Open {
+        std::size_t pending;  // subdirectories not yet entered
+        int64_t files;
+        int64_t bytes;
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
-        frames_.Push(std::move(path), level, share).subdirectories.clear();
-    }
-
-    ReadOutcome Enter(Frame& frame) {
-        ShowPath(frame.path);
-        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, false, listing_);
-        if (outcome != ReadOutcome::Read) return outcome;
-
-        frame.listedCount = static_cast<int64_t>(listing_.count);
-        frame.listedBytes = listing_.bytes;
-        out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame));
-        if (!out_.status().ok()) return ReadOutcome::Cancelled;
-
-        if (Descends(frame.level) && ctx_.settings.Format != mdlVars::kNoSubdirectories) {
-            frame.subdirectories.swap(listing_.subdirectories);
-            SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-            frame.childShare = SplitShare(frame.share, frame.subdirectories.size());
-        }
-        return ReadOutcome::Read;
-    }
-
-    std::string Summary(const Frame& frame) const {
-        std::string summary = std::to_string(frame.listedCount);
-        summary += ' ';
-        summary += ctx_.messages[frame.listedCount == 1 ? 113 : 114];
-        summary += ", ";
-        summary += FormatSize(frame.listedBytes, ctx_.messages, ctx_.locale);
-        return summary;
-    }
-
-    void Close(const Frame& frame) {
-        // A directory that walks no subdirectory is a leaf of the walk: it reports its share.
-        if (frame.subdirectories.empty()) ReportShare(frame.share);
-        ctx_.totals.TotalBytes += frame.listedBytes;
-        ctx_.totals.TotalFiles += frame.listedCount;
+    void Close(const Open& directory) {
+        ctx_.totals.TotalBytes += directory.bytes;
+        ctx_.totals.TotalFiles += directory.files;
         ctx_.totals.TotalDirs += 1;
     }
 
-    DirectoryListing listing_;
-    FrameStack<Frame> frames_;
+    std::string Summary(const DirectoryListing& listing) const {
+        const auto count = static_cast<int64_t>(listing.count);
+        std::string summary = std::to_string(count);
+        summary += ' ';
+        summary += ctx_.messages[count == 1 ? 113 : 114];
+        summary += ", ";
+        summary += FormatSize(listing.bytes, ctx_.messages, ctx_.locale);
+        return summary;
+    }
 };
 
 // Tree style: each directory keeps its listing until its last entry is printed; a
 // subdirectory's record waits only until its own enumeration has started or failed.
 class TreeWalker : public WalkerBase {
 public:
-    using WalkerBase::WalkerBase;
+    TreeWalker(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& root, int32_t share)
+        : WalkerBase(ctx, out, WalkKind::Tree, root, share), root_(root) {}
 
-    bool Walk(const std::string& root, int32_t share) {
-        root_ = root;
-        Push(root, 0, share);
-        switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return false;
-        case ReadOutcome::Cancelled: return true;
-        case ReadOutcome::Read: break;
-        }
-        while (frames_.depth() > 0) {
-            Frame& frame = frames_.top();
-            if (frame.next < frame.listing.count) {
-                const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
-                const FileRecord& record = frame.listing.records[index];
-                if (!frame.descends || !frame.listing.walkable[index]) {
+    bool Walk() {
+        std::optional<DirectoryBlock> first = Enter();
+        if (!first) return true;  // cancelled before the start directory was read
+        if (first->outcome == ReadOutcome::Failed) return false;
+        if (first->outcome == ReadOutcome::Cancelled) return Stopped();
+        frames_.push_back({std::move(*first)});
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
+            const DirectoryListing& listing = frame.block.listing;
+            if (frame.next < listing.count) {
+                const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
+                const FileRecord& record = listing.records[index];
+                if (!Descends(frame.block.level) || !listing.walkable[index]) {
                     out_.PrintFileLine(root_, record);
-                    if (ShouldStop()) return true;
+                    if (ShouldStop()) return Stopped();
                     continue;
                 }
                 frame.walkedAny = true;
-                const std::string child = ChildPath(frame.path, record.Name);
-                const int32_t level = frame.level + 1;
-                const int32_t childShare = frame.childShare;
-                Push(child, level, childShare);
-                // `frame` and `record` may have moved with the stack; use indices.
-                Frame& parent = frames_.parent();
-                const FileRecord& pending = parent.listing.records[index];
-                const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Failed) {
-                    frames_.Pop();  // not printed: its walk failed
-                    if (ShouldStop()) return true;
+                std::optional<DirectoryBlock> child = Enter();
+                if (!child) return Stopped();
+                if (child->outcome == ReadOutcome::Failed) {
+                    if (ShouldStop()) return Stopped();  // not printed: its walk failed
                     continue;
                 }
-                out_.PrintFileLine(root_, pending);
-                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return true;
+                out_.PrintFileLine(root_, record);
+                if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return Stopped();
+                frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
                 continue;
             }
             Close(frame);
-            frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return true;  // after each tree-list entry
+            frames_.pop_back();
+            if (!frames_.empty() && ShouldStop()) return Stopped();  // after each tree-list entry
         }
         return true;
     }
 
 private:
-    struct Frame : FrameBase {
-        bool descends = false;
+    struct Frame {
+        DirectoryBlock block;
+        std::size_t next = 0;
         bool walkedAny = false;
-        DirectoryListing listing;
     };
 
-    void Push(std::string path, int32_t level, int32_t share) {
-        frames_.Push(std::move(path), level, share).walkedAny = false;
-    }
-
-    ReadOutcome Enter(Frame& frame) {
-        ShowPath(frame.path);
-        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, true, frame.listing);
-        if (outcome != ReadOutcome::Read) return outcome;
-        frame.descends = Descends(frame.level);
-        frame.childShare = SplitShare(frame.share, frame.listing.subdirectories.size());
-        return ReadOutcome::Read;
-    }
+    bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
 
     void Close(const Frame& frame) {
-        if (!frame.walkedAny) ReportShare(frame.share);
-        const int64_t files = static_cast<int64_t>(frame.listing.count) - frame.listing.directories;
-        ctx_.totals.TotalBytes += frame.listing.bytes;
+        if (!frame.walkedAny) ReportShare(frame.block.share);
+        const DirectoryListing& listing = frame.block.listing;
+        const int64_t files = static_cast<int64_t>(listing.count) - listing.directories;
+        ctx_.totals.TotalBytes += listing.bytes;
         ctx_.totals.TotalFiles += files;
         if (files > 0) ctx_.totals.TotalDirs += 1;
     }
 
     std::string root_;
-    FrameStack<Frame> frames_;
+    std::vector<Frame> frames_;
 };
 
 }  // namespace
 
 bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share) {
-    if (ctx.settings.Format == mdlVars::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
-    return BlockWalker(ctx, out).Walk(path, share);
+    if (ctx.settings.Format == mdlVars::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
+    return BlockWalker(ctx, out, path, share).Walk();
 }
 
 }  // namespace mdlScan

@@ -95,6 +95,7 @@ struct Settings {
     // General group.
     std::string Path;  // default: the process's current directory at load time
     int32_t OutputTo = 0;  // 0 printer, 1 file, 2 screen
+    int32_t Threads = 0;   // the walk's threads; 0: one per core, 1: no read-ahead
 };
 
 // The date patterns of the DateFormat index.

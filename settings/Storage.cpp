@@ -146,6 +146,9 @@ kartolin::Status SettingsStorage::LoadAllSettings() {
     const auto outputTo = Lookup("OutputTo");
     settings_.OutputTo = outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0;
     if (callbacks_.SetOutputTo) callbacks_.SetOutputTo(settings_.OutputTo);
+    const auto threads = Lookup("Threads");
+    settings_.Threads = threads ? codec::ParseIntAs<int32_t>(*threads).value_or(0) : 0;
+    if (settings_.Threads < 0) settings_.Threads = 0;
     return session.status();
 }
 
@@ -159,6 +162,7 @@ kartolin::Status SettingsStorage::SaveAllSettings() {
         WriteColumns();
         if (platform::KindOf(settings_.Path) == platform::PathKind::Directory) Put("Path", settings_.Path);
         Put("OutputTo", codec::FormatInt(settings_.OutputTo));
+        Put("Threads", codec::FormatInt(settings_.Threads));
     });
 }
 

@@ -89,6 +89,7 @@ bool IsBrokenPipe(const kartolin::Status& status) {
 std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& session) {
     mdlVars::Settings& settings = session.settings;
     mdlVars::RunState& run = session.run;
+    if (line.threads) settings.Threads = *line.threads;
     if (!line.switchMode) {
         ApplyStartPath(line.path, session);
         return std::nullopt;

@@ -22,6 +22,8 @@ std::string HelpText() {
            "  -o, --output=OUT        write the listing to the file OUT; \".html\", \".xml\",\n"
            "                            \".pdf\" or \".txt\" is added when its name has no \".\";\n"
            "                            - writes to standard output\n"
+           "  -j, --threads=N         read the tree with N threads; 0 (the default) is one\n"
+           "                            per core, 1 reads it on one thread\n"
            "  -g, --go                run the listing unattended, then end\n"
            "      --delete-sendto     remove the Send To entries of every user, then end\n"
            "      --help              display this help and exit\n"

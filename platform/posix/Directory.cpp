@@ -4,12 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/Attributes.h"
 #include "platform/posix/Shared.h"
@@ -30,8 +32,13 @@ uint32_t AttributesOf(const struct stat& st, const char* name) {
     return attributes;
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
 void FillFromStat(DirEntry& entry, const struct stat& st, const char* name) {
     entry.attributes = AttributesOf(st, name);
+    entry.identity = IdentityOf(st);
     entry.size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
     entry.mtime = static_cast<int64_t>(st.st_mtim.tv_sec);
 }
@@ -41,6 +48,12 @@ void FillDangling(DirEntry& entry, const struct stat& linkStat, const char* name
     entry.attributes = kAttrSystem | (name[0] == '.' ? kAttrHidden : 0u);
     entry.size = 0;
     entry.mtime = static_cast<int64_t>(linkStat.st_mtim.tv_sec);
+    entry.identity = IdentityOf(linkStat);
+}
+
+// The message of a subdirectory that is no longer what its parent's enumeration saw.
+kartolin::Error Replaced(const std::string& path) {
+    return kartolin::Error{"cannot enter directory " + path + ": it was replaced while the walk ran", ESTALE};
 }
 
 const char* BaseName(const std::string& path) {
@@ -104,11 +117,24 @@ int StatAt(const std::string& path, struct stat& st, int flags) {
 
 }  // namespace
 
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+DirectoryHandle::~DirectoryHandle() {
+    if (fd_ >= 0) close(fd_);
+}
+
 struct DirectoryReader::Impl {
     DIR* dir = nullptr;
     int fd = -1;
     std::string path;
     std::optional<kartolin::Error> error;
+    FileIdentity identity;
     ~Impl() {
         if (dir) closedir(dir);
     }
@@ -119,25 +145,85 @@ DirectoryReader::DirectoryReader(DirectoryReader&&) noexcept = default;
 DirectoryReader& DirectoryReader::operator=(DirectoryReader&&) noexcept = default;
 DirectoryReader::~DirectoryReader() = default;
 
-kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
-    const AtPath at(path.empty() ? std::string(".") : path);
-    if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
-    const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("cannot open directory", path, errno);
+namespace {
+
+// A reader over an open descriptor (which it takes over).
+kartolin::Result<std::unique_ptr<DirectoryReader::Impl>> Adopt(int fd, const std::string& path,
+                                                               const FileIdentity& identity) {
     DIR* dir = fdopendir(fd);
     if (!dir) {
         const int code = errno;
         close(fd);
         return ErrnoError("cannot open directory", path, code);
     }
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<DirectoryReader::Impl>();
     impl->dir = dir;
     impl->fd = fd;
     impl->path = path;
-    return DirectoryReader(std::move(impl));
+    impl->identity = identity;
+    return impl;
+}
+
+}  // namespace
+
+kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
+    const AtPath at(path.empty() ? std::string(".") : path);
+    if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+    const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("cannot open directory", path, errno);
+    struct stat st;
+    const FileIdentity identity = fstat(fd, &st) == 0 ? IdentityOf(st) : FileIdentity{};
+    auto impl = Adopt(fd, path, identity);
+    if (!impl) return impl.error();
+    return DirectoryReader(std::move(impl).value());
+}
+
+kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHandle& parent, std::string_view name,
+                                                             const std::string& path, const FileIdentity& listed) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    if (!parent.empty()) {
+        const std::string child(name);
+        fd = openat(parent.fd_, child.c_str(), kFlags);
+    } else {
+        const AtPath at(path);
+        if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+        fd = openat(at.dirfd(), at.name(), kFlags);
+    }
+    if (fd < 0) {
+        // A link or a file where the enumeration saw a directory.
+        if (errno == ELOOP || errno == ENOTDIR) return Replaced(path);
+        return ErrnoError("cannot open directory", path, errno);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int code = errno;
+        close(fd);
+        return ErrnoError("cannot open directory", path, code);
+    }
+    const FileIdentity opened = IdentityOf(st);
+    if (listed.known && opened != listed) {
+        close(fd);
+        return Replaced(path);
+    }
+    auto impl = Adopt(fd, path, opened);
+    if (!impl) return impl.error();
+    return DirectoryReader(std::move(impl).value());
+}
+
+const FileIdentity& DirectoryReader::identity() const { return impl_->identity; }
+
+DirectoryHandle DirectoryReader::Keep() {
+    // The enumeration's buffer goes now; a duplicate of its descriptor stays open.
+    const int kept = fcntl(impl_->fd, F_DUPFD_CLOEXEC, 0);
+    closedir(impl_->dir);
+    impl_->dir = nullptr;
+    impl_->fd = -1;
+    return DirectoryHandle(kept);
 }
 
 bool DirectoryReader::Next(DirEntry& entry) {
+    if (!impl_->dir) return false;  // kept
     for (;;) {
         errno = 0;
         const struct dirent* d = readdir(impl_->dir);
@@ -200,6 +286,12 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
         FillDangling(entry, linkStat, entry.name.c_str());
     }
     return entry;
+}
+
+std::size_t OpenHandleLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 PathKind KindOf(const std::string& path) {

@@ -1,0 +1,194 @@
+#include "scan/DirectoryBlocks.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "platform/Attributes.h"
+#include "scan/Filter.h"
+#include "scan/Sort.h"
+
+namespace mdlScan {
+
+namespace {
+
+// The message of a directory that leads back to one above it.
+kartolin::Error Loop(const std::string& path) {
+    return kartolin::Error{"cannot enter directory " + path + ": it leads back to a directory above it", 40};
+}
+
+bool IsAncestor(const Ancestor* ancestor, const platform::FileIdentity& identity) {
+    if (!identity.known) return false;
+    for (; ancestor; ancestor = ancestor->up.get()) {
+        if (ancestor->identity == identity) return true;
+    }
+    return false;
+}
+
+kartolin::Result<platform::DirectoryReader> OpenTask(const DirectoryTask& task, const std::string& path) {
+    if (!task.parent) return platform::DirectoryReader::Open(path);
+    return platform::DirectoryReader::OpenChild(*task.parent, task.name, path, task.listed);
+}
+
+// What a block weighs in the read-ahead window: about the bytes its lines will take.
+std::size_t WeightOf(const DirectoryBlock& block) {
+    std::size_t bytes = 64 + block.path.size();
+    for (const FileRecord& record : block.listing.Records()) {
+        bytes += 16 + record.Name.size() + record.ShortName.size() + record.SizeText.size() + record.DateText.size();
+    }
+    return bytes;
+}
+
+}  // namespace
+
+DirectoryProducer::DirectoryProducer(const RunContext& ctx, WalkKind kind, std::size_t workers)
+    : ctx_(ctx), kind_(kind) {
+    builders_.reserve(std::max<std::size_t>(workers, 1));
+    for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) builders_.emplace_back(ctx);
+}
+
+bool DirectoryProducer::Descends(int32_t level) const {
+    if (kind_ == WalkKind::View) return true;
+    if (kind_ == WalkKind::Blocks && ctx_.settings.Format == mdlVars::kNoSubdirectories) return false;
+    return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0;
+}
+
+void DirectoryProducer::ReadView(platform::DirectoryReader& reader, DirectoryBlock& block,
+                                 std::vector<platform::FileIdentity>& ids) {
+    platform::DirEntry entry;
+    while (reader.Next(entry)) {
+        if (CancelRequested(ctx_)) {
+            block.outcome = ReadOutcome::Cancelled;
+            return;
+        }
+        if ((entry.attributes & platform::kAttrDirectory) != 0) {
+            if (!entry.isSymlink) {
+                block.subdirectories.push_back(entry.name);
+                ids.push_back(entry.identity);
+            }
+            continue;
+        }
+        if (!MatchesFilter(ctx_, entry)) continue;
+        block.viewFiles += 1;
+        block.viewBytes += static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
+    }
+}
+
+DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, std::size_t worker) {
+    DirectoryReadAhead::Output out;
+    DirectoryBlock& block = out.block;
+    block.path = std::move(task.path);
+    block.level = task.level;
+    block.share = task.share;
+    block.childShare = task.share;
+
+    auto reader = OpenTask(task, block.path);
+    task.parent.reset();  // the last child opened from it closes the parent's handle
+    if (!reader) {
+        block.outcome = ReadOutcome::Failed;
+        block.errors.push_back(reader.error());
+        out.bytes = WeightOf(block);
+        return out;
+    }
+    const platform::FileIdentity identity = reader->identity();
+    if (IsAncestor(task.ancestors.get(), identity)) {
+        block.outcome = ReadOutcome::Failed;
+        block.errors.push_back(Loop(block.path));
+        out.bytes = WeightOf(block);
+        return out;
+    }
+
+    // The subdirectories to walk, in walk order, with what the enumeration saw of them.
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> ids;
+    if (kind_ == WalkKind::View) {
+        ReadView(*reader, block, ids);
+        names = std::move(block.subdirectories);
+        block.subdirectories.clear();
+    } else {
+        block.outcome = ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree,
+                                             block.listing);
+    }
+    if (reader->error()) block.errors.push_back(*reader->error());
+    if (block.outcome == ReadOutcome::Cancelled) {
+        out.bytes = WeightOf(block);
+        return out;
+    }
+
+    if (Descends(block.level)) {
+        DirectoryListing& listing = block.listing;
+        if (kind_ == WalkKind::Tree) {
+            for (std::size_t i = 0; i < listing.count; ++i) {
+                const auto index = static_cast<std::size_t>(listing.order[i]);
+                if (!listing.walkable[index]) continue;
+                block.subdirectories.push_back(listing.records[index].Name);
+                ids.push_back(listing.identities[index]);
+            }
+        } else {
+            if (kind_ == WalkKind::Blocks) {
+                names = std::move(listing.subdirectories);
+                ids = std::move(listing.subdirectoryIds);
+            }
+            const std::vector<int32_t> order = NameOrder(names, ctx_.settings.OrderAZ);
+            block.subdirectories.reserve(names.size());
+            std::vector<platform::FileIdentity> sortedIds;
+            sortedIds.reserve(names.size());
+            for (int32_t i : order) {
+                block.subdirectories.push_back(std::move(names[static_cast<std::size_t>(i)]));
+                sortedIds.push_back(ids[static_cast<std::size_t>(i)]);
+            }
+            ids = std::move(sortedIds);
+        }
+    }
+    // Tree style: the walked subdirectories' counts are known only from the listing; the
+    // split follows every real subdirectory, walked or not, as the one-thread walk did.
+    const std::size_t parts =
+        kind_ == WalkKind::Tree ? block.listing.subdirectories.size() : block.subdirectories.size();
+    block.childShare = SplitShare(block.share, parts);
+
+    if (!block.subdirectories.empty()) {
+        auto handle = std::make_shared<const platform::DirectoryHandle>(reader->Keep());
+        auto self = std::make_shared<const Ancestor>(Ancestor{identity, std::move(task.ancestors)});
+        out.children.reserve(block.subdirectories.size());
+        for (std::size_t i = 0; i < block.subdirectories.size(); ++i) {
+            DirectoryTask child;
+            child.parent = handle;
+            child.path = ChildPath(block.path, block.subdirectories[i]);
+            child.name = block.subdirectories[i];
+            child.listed = ids[i];
+            child.ancestors = self;
+            child.level = block.level + 1;
+            child.share = block.childShare;
+            out.children.push_back(std::move(child));
+        }
+    }
+    out.bytes = WeightOf(block);
+    return out;
+}
+
+DirectoryTask StartTask(const std::string& path, int32_t share) {
+    DirectoryTask task;
+    task.path = path;
+    task.share = share;
+    return task;
+}
+
+std::size_t WalkWorkers(const mdlVars::Settings& settings) {
+    if (settings.Threads > 0) return static_cast<std::size_t>(settings.Threads);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? cores : 1;
+}
+
+ReadAheadLimits WalkLimits(const mdlVars::Settings& settings) {
+    ReadAheadLimits limits;
+    const std::size_t workers = WalkWorkers(settings);
+    limits.workers = workers > 1 ? workers : 0;
+    limits.windowBytes = std::size_t{4} << 20;
+    // Each directory in the window may hold a handle until its subdirectories are opened,
+    // and so may each directory on the writer's path; leave room for both and the rest.
+    const std::size_t open = platform::OpenHandleLimit();
+    limits.windowNodes = std::clamp<std::size_t>(open > 512 ? (open - 256) / 2 : 16, 16, 4096);
+    return limits;
+}
+
+}  // namespace mdlScan

@@ -1,0 +1,89 @@
+// The directories of a walk as the read-ahead produces them: what a worker needs to read
+// one directory (a task) and what it hands the writer's side (a block). A worker opens the
+// directory from its parent's open handle without following links, checks that it is
+// still what the parent's enumeration saw and that it is none of its own ancestors (so no
+// link or junction loop is entered), reads, filters, builds and sorts its entries, and
+// makes the tasks of the subdirectories the walk descends into, in walk order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Directory.h"
+#include "platform/Result.h"
+#include "scan/DirectoryListing.h"
+#include "scan/FileRecordBuilder.h"
+#include "scan/ReadAhead.h"
+#include "scan/RunContext.h"
+
+namespace mdlScan {
+
+// The identities of the directories above a task, nearest first.
+struct Ancestor {
+    platform::FileIdentity identity;
+    std::shared_ptr<const Ancestor> up;
+};
+
+struct DirectoryTask {
+    std::shared_ptr<const platform::DirectoryHandle> parent;  // null: open `path` itself
+    std::string path;
+    std::string name;  // in the parent
+    platform::FileIdentity listed;  // what the parent's enumeration saw
+    std::shared_ptr<const Ancestor> ancestors;
+    int32_t level = 0;
+    int32_t share = 0;  // its progress share
+};
+
+struct DirectoryBlock {
+    ReadOutcome outcome = ReadOutcome::Read;
+    std::string path;
+    int32_t level = 0;
+    int32_t share = 0;
+    int32_t childShare = 0;
+    DirectoryListing listing;                 // block and tree styles
+    std::vector<std::string> subdirectories;  // walked, in walk order (block styles, view)
+    int64_t viewFiles = 0;                    // directory view: the files that pass the filter
+    int64_t viewBytes = 0;
+    std::vector<kartolin::Error> errors;      // to report when the block is written, in order
+};
+
+// Which walk the blocks are for.
+enum class WalkKind {
+    Blocks,  // styles 0, 1, 4: the listing, and the subdirectories in name order
+    Tree,    // style 2: every directory listed, walked in listing order
+    View,    // style 3: counts only, the whole tree whatever SubLevel says
+};
+
+using DirectoryReadAhead = ReadAhead<DirectoryTask, DirectoryBlock>;
+
+class DirectoryProducer {
+public:
+    // One record builder per worker (`workers` at least 1).
+    DirectoryProducer(const RunContext& ctx, WalkKind kind, std::size_t workers);
+
+    DirectoryReadAhead::Output operator()(DirectoryTask&& task, std::size_t worker);
+
+private:
+    void ReadView(platform::DirectoryReader& reader, DirectoryBlock& block, std::vector<platform::FileIdentity>& ids);
+    bool Descends(int32_t level) const;
+
+    const RunContext& ctx_;
+    WalkKind kind_;
+    std::vector<FileRecordBuilder> builders_;
+};
+
+// The task of the start directory.
+DirectoryTask StartTask(const std::string& path, int32_t share);
+
+// The number of worker threads that read ahead for a walk by the Threads setting: 0 is one
+// per core; 1 reads on the writer's thread (no read-ahead).
+std::size_t WalkWorkers(const mdlVars::Settings& settings);
+
+// The read-ahead of a walk: its workers, a window of 4 MiB and as many directories as the
+// process may hold open.
+ReadAheadLimits WalkLimits(const mdlVars::Settings& settings);
+
+}  // namespace mdlScan
