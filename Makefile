@@ -27,7 +27,7 @@ run: build
 	./$(RELEASE_DIR)/kartolin $(ARGS)
 
 build-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON -DKARTOLIN_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test
@@ -44,13 +44,13 @@ fuzz: deps
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 screenshots: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON
-	cmake --build $(TEST_DIR) --target test_ui_qt test_dialogs_qt -j $(JOBS)
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_SANITIZE=ON -DKARTOLIN_WERROR=ON
+	cmake --build $(TEST_DIR) --target test_ui_qt test_ui_dialogs_qt -j $(JOBS)
 	mkdir -p build/screenshots
 	cd tests/ui_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
 		$(CURDIR)/$(TEST_DIR)/tests/test_ui_qt --gtest_filter='Screenshots.*'
-	cd tests/dialogs_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
-		$(CURDIR)/$(TEST_DIR)/tests/test_dialogs_qt --gtest_filter='*ScreenshotTest.*'
+	cd tests/ui_dialogs_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
+		$(CURDIR)/$(TEST_DIR)/tests/test_ui_dialogs_qt --gtest_filter='*ScreenshotTest.*'
 
 bench: build
 	bash bench/compare.sh

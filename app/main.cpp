@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/cli/CommandLine.h"
-#include "app/cli/SendTo.h"
-#include "app/cli/UnattendedRun.h"
-#include "app/cli/Usage.h"
+#include "app/CommandLine.h"
+#include "app/SendTo.h"
+#include "app/UnattendedRun.h"
+#include "app/Usage.h"
 #ifdef _WIN32
-#include "app/cli/WindowsCommandLine.h"
+#include "app/WindowsCommandLine.h"
 #include "platform/Shell.h"
 #endif
 #include "platform/Locale.h"
@@ -23,13 +23,15 @@
 #include "platform/Terminal.h"
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
-#include "ui/lang/Messages.h"
+#include "lang/Messages.h"
 #ifdef KARTOLIN_HAVE_QT
-#include "app/gui/GuiMain.h"
+#include "app/GuiMain.h"
 #endif
 #if defined(KARTOLIN_HAVE_QT)
 #include "printer/qt/PrinterOutput.h"
 #endif
+
+using namespace kartolin;
 
 namespace {
 
@@ -56,9 +58,9 @@ void PrintToStandardError(std::string_view text) {
 }
 
 int PrintInformation(std::string_view text) {
-    if (PrintToStandardOutput(text)) return mdlCommandLine::kExitWritten;
+    if (PrintToStandardOutput(text)) return app::kExitWritten;
     PrintToStandardError("kartolin: cannot write standard output\n");
-    return mdlCommandLine::kExitFailed;
+    return app::kExitFailed;
 }
 
 }  // namespace
@@ -70,69 +72,69 @@ int main(int argc, char** argv) {
     platform::UseUtf8Console();
     (void)argc;
     (void)argv;
-    const mdlCommandLine::ParseResult parsed = mdlCommandLine::ParseWindowsCommandLine(platform::CommandLineText());
+    const app::ParseResult parsed = app::ParseWindowsCommandLine(platform::CommandLineText());
 #else
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const mdlCommandLine::ParseResult parsed = mdlCommandLine::ParseCommandLine(args);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
 #endif
 
-    if (const auto* line = std::get_if<mdlCommandLine::CommandLine>(&parsed)) {
+    if (const auto* line = std::get_if<app::CommandLine>(&parsed)) {
         switch (line->action) {
-            case mdlCommandLine::Action::kHelp:
-                return PrintInformation(mdlCommandLine::HelpText());
-            case mdlCommandLine::Action::kVersion:
-                return PrintInformation(mdlCommandLine::VersionText());
-            case mdlCommandLine::Action::kDeleteSendTo:
-                mdlCommandLine::DeleteSendToEntries();
-                return mdlCommandLine::kExitWritten;
-            case mdlCommandLine::Action::kStart:
+            case app::Action::kHelp:
+                return PrintInformation(app::HelpText());
+            case app::Action::kVersion:
+                return PrintInformation(app::VersionText());
+            case app::Action::kDeleteSendTo:
+                app::DeleteSendToEntries();
+                return app::kExitWritten;
+            case app::Action::kStart:
                 break;
         }
         // Every start offers the program for folders in the file managers; a failure
         // never stops the start.
-        (void)mdlCommandLine::CreateSendToEntry();
+        (void)app::CreateSendToEntry();
 #ifdef KARTOLIN_HAVE_QT
         // Without -g and with a display, the main window carries the command line out.
-        if (!line->go && HasDisplay()) return mdlGui::RunGui(argc, argv, *line);
+        if (!line->go && HasDisplay()) return app::RunGui(argc, argv, *line);
 #endif
     }
 
     // The stored settings first (a filter file is loaded over them), then the messages
     // of their language. A missing or unreadable store gives the defaults.
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::SettingsStore store = mdlVars::SettingsStore::Open(mdlVars::kStoreApplication);
+    settings::Settings settings;
+    settings::RunState run;
+    settings::SettingsStore store = settings::SettingsStore::Open(settings::kStoreApplication);
     const platform::LocaleFormats locale = platform::ReadLocaleFormats();
-    mdlVars::SettingsStorage storage(settings, run, store, {}, locale);
+    settings::SettingsStorage storage(settings, run, store, {}, locale);
     (void)storage.LoadAllSettings();
-    const mdlVars::LoadedMessages loaded = mdlVars::LoadMessages(settings, platform::DataDirectory());
+    const lang::LoadedMessages loaded = lang::LoadMessages(settings, platform::DataDirectory());
 
-    mdlCommandLine::Session session{settings, run, storage, loaded.messages, locale, PrintToStandardError};
+    app::Session session{settings, run, storage, loaded.messages, locale, PrintToStandardError};
 
-    if (const auto* error = std::get_if<mdlCommandLine::ParseError>(&parsed)) {
-        PrintToStandardError(mdlCommandLine::CommandLineErrorText(
-            mdlCommandLine::ErrorSentence(*error, loaded.messages), loaded.messages));
-        return mdlCommandLine::kExitUsage;
+    if (const auto* error = std::get_if<app::ParseError>(&parsed)) {
+        PrintToStandardError(app::CommandLineErrorText(
+            app::ErrorSentence(*error, loaded.messages), loaded.messages));
+        return app::kExitUsage;
     }
-    const auto& line = std::get<mdlCommandLine::CommandLine>(parsed);
-    if (const std::optional<std::string> error = mdlCommandLine::ProcessCommandLine(line, session)) {
-        PrintToStandardError(mdlCommandLine::CommandLineErrorText(*error, loaded.messages));
-        return mdlCommandLine::kExitUsage;
+    const auto& line = std::get<app::CommandLine>(parsed);
+    if (const std::optional<std::string> error = app::ProcessCommandLine(line, session)) {
+        PrintToStandardError(app::CommandLineErrorText(*error, loaded.messages));
+        return app::kExitUsage;
     }
     if (!line.go) {
 #ifdef _WIN32
         PrintToStandardError("kartolin: this build has no main window; run a listing with /f FILE /o OUT /g\n");
 #else
-        PrintToStandardError(mdlCommandLine::NoWindowText(HasDisplay()));
+        PrintToStandardError(app::NoWindowText(HasDisplay()));
 #endif
-        return mdlCommandLine::kExitUsage;
+        return app::kExitUsage;
     }
 
     platform::InstallInterruptHandler(&run.CancelRequested);
-    mdlCommandLine::UnattendedOptions options;
+    app::UnattendedOptions options;
 #if defined(KARTOLIN_HAVE_QT)
-    options.makePrinterWriter = mdlPrintPrinter::qt::MakePrinterWriter;
+    options.makePrinterWriter = printer::qt::MakePrinterWriter;
 #endif
     if (platform::StandardErrorIsTerminal()) options.progressColumns = platform::TerminalColumns();
-    return mdlCommandLine::RunUnattended(session, options);
+    return app::RunUnattended(session, options);
 }

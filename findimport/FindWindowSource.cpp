@@ -1,6 +1,6 @@
 #include "findimport/FindWindowSource.h"
 
-namespace mdlFind {
+namespace kartolin::findimport {
 
 namespace {
 
@@ -15,7 +15,7 @@ public:
 };
 #endif
 
-void Cancel(mdlScan::RunContext& ctx) { ctx.run.CancelRequested.store(true); }
+void Cancel(listing::RunContext& ctx) { ctx.run.CancelRequested.store(true); }
 
 }  // namespace
 
@@ -23,12 +23,12 @@ void Cancel(mdlScan::RunContext& ctx) { ctx.run.CancelRequested.store(true); }
 std::unique_ptr<FindWindowSource> MakeFindWindowSource() { return std::make_unique<NoFindWindows>(); }
 #endif
 
-void ReadFindWindowList(mdlScan::RunContext& ctx, FindWindowSource& source, int64_t handle) {
+void ReadFindWindowList(listing::RunContext& ctx, FindWindowSource& source, int64_t handle) {
     auto& rows = ctx.lists.FindList;
     rows.clear();
     const int32_t count = source.RowCount(handle);
     for (int32_t row = 0; row < count; ++row) {
-        mdlScan::FindRecord record;
+        listing::FindRecord record;
         record.Name = source.ReadCell(handle, row, 0);
         record.Folder = source.ReadCell(handle, row, 1);
         record.SizeText = source.ReadCell(handle, row, 2);
@@ -38,7 +38,7 @@ void ReadFindWindowList(mdlScan::RunContext& ctx, FindWindowSource& source, int6
     }
 }
 
-void ListFromFindWindow(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out) {
+void ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out) {
     std::unique_ptr<FindWindowSource> own;
     FindWindowSource* source = ctx.findWindows;
     if (!source) {
@@ -65,4 +65,4 @@ void ListFromFindWindow(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out) {
     if (!ctx.run.CancelRequested.load()) out.PrintFindList();
 }
 
-}  // namespace mdlFind
+}  // namespace kartolin::findimport

@@ -8,37 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "output/Dispatcher.h"
-#include "scan/RunContext.h"
+#include "listing/FindWindows.h"
+#include "listing/RunContext.h"
+#include "listing/Writer.h"
 
-namespace mdlFind {
+namespace kartolin::findimport {
 
-struct FindWindow {
-    std::string title;
-    int64_t handle = 0;  // the window's result list
-};
+using listing::FindWindow;
+using listing::FindWindowSource;
 
-class FindWindowSource {
-public:
-    virtual ~FindWindowSource() = default;
-    // The open search windows, in the order the desktop gives them.
-    virtual std::vector<FindWindow> ListWindows() = 0;
-    // Rows of a window's result list.
-    virtual int32_t RowCount(int64_t handle) = 0;
-    // The text of one cell (row, column) of a window's result list.
-    virtual std::string ReadCell(int64_t handle, int32_t row, int32_t column) = 0;
-};
 
 // The platform's source (on Linux: one that finds no window).
 std::unique_ptr<FindWindowSource> MakeFindWindowSource();
 
 // Fills FindList from a window's result list: columns 0 (name), 1 (folder), 2 (size)
 // and 4 (date); stops after a row when CancelRequested is set.
-void ReadFindWindowList(mdlScan::RunContext& ctx, FindWindowSource& source, int64_t handle);
+void ReadFindWindowList(listing::RunContext& ctx, FindWindowSource& source, int64_t handle);
 
 // Style 5: finds the search windows (ctx.findWindows, else the platform's), lets the user
 // choose one when there are several, reads it and prints the find list. With no window,
 // message 138 is shown and the run is cancelled; so is a cancelled choice.
-void ListFromFindWindow(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out);
+void ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out);
 
-}  // namespace mdlFind
+}  // namespace kartolin::findimport

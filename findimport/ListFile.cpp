@@ -10,12 +10,12 @@
 
 #include "platform/Directory.h"
 #include "platform/Time.h"
-#include "scan/DateText.h"
-#include "scan/FileRoutines.h"
-#include "scan/Names.h"
-#include "scan/SizeText.h"
+#include "text/DateText.h"
+#include "text/FileRoutines.h"
+#include "text/Names.h"
+#include "text/SizeText.h"
 
-namespace mdlFind {
+namespace kartolin::findimport {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 
 }  // namespace
 
-kartolin::Status ReadListFile(mdlScan::RunContext& ctx) {
+kartolin::Status ReadListFile(listing::RunContext& ctx) {
     const std::string& listPath = ctx.settings.Path;
     auto& rows = ctx.lists.FindList;
     rows.clear();
@@ -56,29 +56,29 @@ kartolin::Status ReadListFile(mdlScan::RunContext& ctx) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (IsBlank(line)) continue;
 
-        const std::string path = mdlScan::CanonicalPath(line);
+        const std::string path = text::CanonicalPath(line);
         if (path.empty()) continue;
         auto entry = platform::StatPath(path);
         if (!entry) continue;  // gone meanwhile
 
-        mdlScan::FindRecord record;
+        listing::FindRecord record;
         // Names keep their on-disk spelling.
-        record.Name = mdlFileRoutines::FileNamePart(path);
-        record.Folder = mdlFileRoutines::ParentPath(path);
+        record.Name = text::FileNamePart(path);
+        record.Folder = text::ParentPath(path);
         record.SizeText =
-            mdlScan::FormatSizeFixed(static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX)), ctx.locale);
-        record.DateText = mdlScan::FormatDate(datePattern, times.Convert(entry->mtime), ctx.locale);
+            text::FormatSizeFixed(static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX)), ctx.locale);
+        record.DateText = text::FormatDate(datePattern, times.Convert(entry->mtime), ctx.locale);
         rows.push_back(std::move(record));
     }
     if (in.bad()) return CannotRead(listPath, errno);
     return {};
 }
 
-kartolin::Status ListFromFile(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out) {
+kartolin::Status ListFromFile(listing::RunContext& ctx, listing::Writer& out) {
     kartolin::Status status = ReadListFile(ctx);
     if (!status) return status;
     if (!ctx.run.CancelRequested.load()) out.PrintFindList();
     return {};
 }
 
-}  // namespace mdlFind
+}  // namespace kartolin::findimport

@@ -1,19 +1,19 @@
 // Style 6: a text file that names one path a line (the Path setting names the file).
 #pragma once
 
-#include "output/Dispatcher.h"
 #include "platform/Result.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
+#include "listing/Writer.h"
 
-namespace mdlFind {
+namespace kartolin::findimport {
 
 // Fills FindList from the list file, line by line (LF or CR LF): each line is normalised
 // with CanonicalPath; blank lines and paths that do not resolve are skipped. A row holds
 // the name, the folder, the size (64 bits, fixed units) and the date and time of the
 // file. Stops when CancelRequested is set. Fails when the list file cannot be read.
-kartolin::Status ReadListFile(mdlScan::RunContext& ctx);
+kartolin::Status ReadListFile(listing::RunContext& ctx);
 
 // ReadListFile, then PrintFindList unless the run was cancelled.
-kartolin::Status ListFromFile(mdlScan::RunContext& ctx, mdlPrint::Dispatcher& out);
+kartolin::Status ListFromFile(listing::RunContext& ctx, listing::Writer& out);
 
-}  // namespace mdlFind
+}  // namespace kartolin::findimport

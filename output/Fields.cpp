@@ -4,19 +4,19 @@
 
 #include "platform/Disk.h"
 #include "platform/Time.h"
-#include "scan/DateText.h"
-#include "scan/FileRoutines.h"
-#include "scan/Names.h"
+#include "text/DateText.h"
+#include "text/FileRoutines.h"
+#include "text/Names.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
-using mdlFileRoutines::ReplaceAll;
+using text::ReplaceAll;
 
-std::string ExpandHeaderFields(const mdlScan::RunContext& ctx, bool header) {
-    const mdlVars::Settings& s = ctx.settings;
+std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header) {
+    const settings::Settings& s = ctx.settings;
     std::string text = header ? s.Header : s.Footer;
     // Find lists have no root, volume or filter: codes 1 to 4 become empty.
-    const bool findList = s.Format == mdlVars::kFindWindowList || s.Format == mdlVars::kListFile;
+    const bool findList = s.Format == settings::kFindWindowList || s.Format == settings::kListFile;
 
     // Each step works on the result of the one before, so a code inside an inserted value is
     // replaced by a later step, never by an earlier one.
@@ -24,7 +24,7 @@ std::string ExpandHeaderFields(const mdlScan::RunContext& ctx, bool header) {
     if (text.find("%l") != std::string::npos) {  // the label needs a look at the disk
         text = ReplaceAll(text, "%l", findList ? std::string() : VolumeLabel(s, ctx.messages));
     }
-    const bool nameFilter = s.Filter[mdlVars::kFilterName];
+    const bool nameFilter = s.Filter[settings::kFilterName];
     text = ReplaceAll(text, "%f", findList || !nameFilter ? std::string() : s.FilterName);
     if (text.find("%g") != std::string::npos) {
         text = ReplaceAll(text, "%g", findList ? std::string() : FilterDescription(s, ctx.messages, ctx.locale));
@@ -32,51 +32,51 @@ std::string ExpandHeaderFields(const mdlScan::RunContext& ctx, bool header) {
     if (text.find("%d") != std::string::npos || text.find("%t") != std::string::npos) {
         const int64_t now = ctx.now ? ctx.now() : platform::NowSeconds();
         const platform::LocalDateTime local = platform::ToLocalTime(now);
-        text = ReplaceAll(text, "%d", mdlScan::FormatDate(ctx.run.DateFormatString, local, ctx.locale));
-        text = ReplaceAll(text, "%t", mdlScan::FormatDate("hh:nn", local, ctx.locale));
+        text = ReplaceAll(text, "%d", text::FormatDate(ctx.run.DateFormatString, local, ctx.locale));
+        text = ReplaceAll(text, "%t", text::FormatDate("hh:nn", local, ctx.locale));
     }
     text = ReplaceAll(text, "%n", std::to_string(static_cast<int16_t>(ctx.run.PageNumber)));
     return text;
 }
 
-std::string FilterDescription(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages,
+std::string FilterDescription(const settings::Settings& settings, const lang::MessageTable& messages,
                               const platform::LocaleFormats& locale) {
     std::string text;
-    if (settings.Filter[mdlVars::kFilterName]) {
+    if (settings.Filter[settings::kFilterName]) {
         text += settings.FilterName;
         text += ", ";
     }
-    if (settings.Filter[mdlVars::kFilterSize]) {
+    if (settings.Filter[settings::kFilterSize]) {
         text += settings.FilterSizeMin ? ">" : "<";
         text += std::to_string(settings.FilterSize);
         text += ' ';
         text += messages[47];
         text += ", ";
     }
-    if (settings.Filter[mdlVars::kFilterDate]) {
-        const auto asLocal = [](const mdlVars::CivilDate& d) {
+    if (settings.Filter[settings::kFilterDate]) {
+        const auto asLocal = [](const settings::CivilDate& d) {
             platform::LocalDateTime t;
             t.year = d.year;
             t.month = d.month;
             t.day = d.day;
             return t;
         };
-        text += mdlScan::FormatDate(locale.shortDatePattern, asLocal(settings.FilterDateMin), locale);
+        text += text::FormatDate(locale.shortDatePattern, asLocal(settings.FilterDateMin), locale);
         text += " - ";
-        text += mdlScan::FormatDate(locale.shortDatePattern, asLocal(settings.FilterDateMax), locale);
+        text += text::FormatDate(locale.shortDatePattern, asLocal(settings.FilterDateMax), locale);
         text += ", ";
     }
     // Every part ends in ", ": cutting before the last comma removes the final separator,
     // also when a name pattern holds commas itself.
-    const std::size_t comma = mdlFileRoutines::LastInStr(text, ",");
+    const std::size_t comma = text::LastInStr(text, ",");
     text.resize(comma > 0 ? comma - 1 : 0);
     return text;
 }
 
-std::string VolumeLabel(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages) {
+std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages) {
     const std::string label = platform::VolumeLabel(settings.Path);
     if (label.empty()) return messages[119];
-    return mdlScan::DisplayCase(label);
+    return text::DisplayCase(label);
 }
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
 // The Header (header true) or Footer setting with its field codes replaced.
-std::string ExpandHeaderFields(const mdlScan::RunContext& ctx, bool header);
-std::string FilterDescription(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages,
+std::string ExpandHeaderFields(const listing::RunContext& ctx, bool header);
+std::string FilterDescription(const settings::Settings& settings, const lang::MessageTable& messages,
                               const platform::LocaleFormats& locale);
-std::string VolumeLabel(const mdlVars::Settings& settings, const mdlVars::MessageTable& messages);
+std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages);
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

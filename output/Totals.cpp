@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "scan/FileRoutines.h"
-#include "scan/SizeText.h"
+#include "text/FileRoutines.h"
+#include "text/SizeText.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
 namespace {
 
@@ -16,9 +16,9 @@ int64_t AsSize(uint64_t bytes) {
 
 }  // namespace
 
-std::string TotalsLine(const mdlScan::RunContext& ctx) {
-    const mdlScan::RunTotals& t = ctx.totals;
-    const mdlVars::MessageTable& m = ctx.messages;
+std::string TotalsLine(const listing::RunContext& ctx) {
+    const listing::RunTotals& t = ctx.totals;
+    const lang::MessageTable& m = ctx.messages;
     std::string line = std::to_string(t.TotalFiles);
     line += ' ';
     line += m[t.TotalFiles == 1 ? 113 : 114];
@@ -29,23 +29,23 @@ std::string TotalsLine(const mdlScan::RunContext& ctx) {
     line += ' ';
     line += m[t.TotalDirs == 1 ? 116 : 117];
     line += ", ";
-    line += mdlScan::FormatSize(t.TotalBytes, m, ctx.locale);
+    line += text::FormatSize(t.TotalBytes, lang::SizeUnits(m), ctx.locale);
     return line;
 }
 
-std::string FreeSpaceText(const mdlScan::RunContext& ctx, const std::optional<platform::DiskSpace>& space) {
+std::string FreeSpaceText(const listing::RunContext& ctx, const std::optional<platform::DiskSpace>& space) {
     if (!space) return {};
-    std::string line = mdlScan::FormatSize(AsSize(space->freeBytes), ctx.messages, ctx.locale);
+    std::string line = text::FormatSize(AsSize(space->freeBytes), lang::SizeUnits(ctx.messages), ctx.locale);
     line += ' ';
     line += ctx.messages[118];
     line += ' ';
-    line += mdlScan::FormatSize(AsSize(space->totalBytes), ctx.messages, ctx.locale);
+    line += text::FormatSize(AsSize(space->totalBytes), lang::SizeUnits(ctx.messages), ctx.locale);
     line += '.';
     return line;
 }
 
-std::string FreeSpaceLine(const mdlScan::RunContext& ctx, const std::string& path) {
-    return FreeSpaceText(ctx, platform::FreeSpace(mdlFileRoutines::AddBackslash(path)));
+std::string FreeSpaceLine(const listing::RunContext& ctx, const std::string& path) {
+    return FreeSpaceText(ctx, platform::FreeSpace(text::AddBackslash(path)));
 }
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "platform/Disk.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
-std::string TotalsLine(const mdlScan::RunContext& ctx);
+std::string TotalsLine(const listing::RunContext& ctx);
 // Empty when the volume cannot be queried.
-std::string FreeSpaceLine(const mdlScan::RunContext& ctx, const std::string& path);
+std::string FreeSpaceLine(const listing::RunContext& ctx, const std::string& path);
 // The free-space sentence of a volume query's result; empty without one. Writers that take
 // their disk query from elsewhere (tests) build the line with it.
-std::string FreeSpaceText(const mdlScan::RunContext& ctx, const std::optional<platform::DiskSpace>& space);
+std::string FreeSpaceText(const listing::RunContext& ctx, const std::optional<platform::DiskSpace>& space);
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

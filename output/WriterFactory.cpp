@@ -1,26 +1,28 @@
-#include "output/Dispatcher.h"
+#include "output/WriterFactory.h"
+
+#include "listing/OutputSink.h"
 #include "output/html/HtmlWriter.h"
 #include "output/text/TextWriter.h"
 #include "output/xml/XmlWriter.h"
 
-namespace mdlPrint {
+namespace kartolin::output {
 
-std::unique_ptr<Writer> MakeFileWriter(mdlScan::RunContext& ctx) {
+std::unique_ptr<listing::Writer> MakeFileWriter(listing::RunContext& ctx) {
     switch (ctx.run.OutputKind) {
-        case mdlVars::kOutputText:
-        case mdlVars::kOutputTabDelimited:
-        case mdlVars::kOutputCsv:
+        case settings::kOutputText:
+        case settings::kOutputTabDelimited:
+        case settings::kOutputCsv:
             // HTML and XML stay UTF-8, which their documents declare; plain text is read
             // by programs that expect the system's character set.
             if (ctx.sink) ctx.sink->UseSystemCodePage();
-            return std::make_unique<mdlPrintText::TextWriter>(ctx);
-        case mdlVars::kOutputHtml:
-            return std::make_unique<mdlPrintHTML::HtmlWriter>(ctx);
-        case mdlVars::kOutputXml:
-            return std::make_unique<mdlPrintXML::XmlWriter>(ctx);
+            return std::make_unique<output::TextWriter>(ctx);
+        case settings::kOutputHtml:
+            return std::make_unique<output::HtmlWriter>(ctx);
+        case settings::kOutputXml:
+            return std::make_unique<output::XmlWriter>(ctx);
         default:  // the printer writer is made by the printing code; any other kind writes nothing
             return nullptr;
     }
 }
 
-}  // namespace mdlPrint
+}  // namespace kartolin::output

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace kartolin::platform {
 
 inline constexpr uint32_t kAttrReadOnly = 1;
 inline constexpr uint32_t kAttrHidden = 2;
@@ -12,4 +12,4 @@ inline constexpr uint32_t kAttrSystem = 4;
 inline constexpr uint32_t kAttrDirectory = 16;
 inline constexpr uint32_t kAttrArchive = 32;
 
-}  // namespace platform
+}  // namespace kartolin::platform

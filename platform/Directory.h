@@ -13,7 +13,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 // What a file is, whatever path reaches it: device and inode on POSIX, volume serial
 // number and file ID on Windows.
@@ -99,4 +99,4 @@ std::size_t OpenHandleLimit();
 enum class PathKind { Missing, Directory, File, Other };
 PathKind KindOf(const std::string& path);  // follows symlinks
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace kartolin::platform {
 
 struct DiskSpace {
     uint64_t freeBytes = 0;   // f_bfree * f_frsize
@@ -18,4 +18,4 @@ std::optional<DiskSpace> FreeSpace(const std::string& path);
 // The label of the volume that holds `path`; empty when it has none or it cannot be told.
 std::string VolumeLabel(const std::string& path);
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -9,7 +9,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 // Reads a whole file; fails when it is missing, unreadable or larger than maxBytes.
 kartolin::Result<std::string> ReadWholeFile(const std::string& path,
@@ -49,4 +49,4 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned mode = 0755);
 // Removes a file; missing is not an error.
 kartolin::Status RemoveFile(const std::string& path);
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace kartolin::platform {
 
 struct LocaleFormats {
     std::string thousandsSeparator;  // "," where the locale has none (C, POSIX)
@@ -32,4 +32,4 @@ std::string ToUpper(std::string_view text);
 // ANSI code page, a character it lacks written as "?".
 std::string ToSystemCodePage(std::string_view utf8);
 
-}  // namespace platform
+}  // namespace kartolin::platform

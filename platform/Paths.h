@@ -10,7 +10,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 #ifdef _WIN32
 // Windows paths: drive letters (C:\Dir\file) and UNC names (\\server\share\dir), a
@@ -42,4 +42,4 @@ std::string DataHome();
 
 std::string HomeDirectory();
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -12,7 +12,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 struct StoredValue {
     std::string section;
@@ -33,4 +33,4 @@ public:
 // location is a file.
 std::unique_ptr<SettingsBackend> SettingsBackendFor(const std::string& location);
 
-}  // namespace platform
+}  // namespace kartolin::platform

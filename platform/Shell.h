@@ -7,7 +7,7 @@
 
 #include "platform/Result.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 // The current user's Send To folder (Windows: the shell's special folder SendTo, not
 // created when missing). POSIX desktops have none; their Send To entry is a desktop
@@ -24,4 +24,4 @@ kartolin::Status StartViewer(const std::string& viewer, const std::string& file)
 // GetCommandLineW). POSIX: the arguments joined by blanks.
 std::string CommandLineText();
 
-}  // namespace platform
+}  // namespace kartolin::platform

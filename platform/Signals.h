@@ -1,7 +1,7 @@
 // Signal dispositions of the command-line run.
 #pragma once
 
-namespace platform {
+namespace kartolin::platform {
 
 // Writes to a pipe whose reader has gone then fail with EPIPE (std::errc::broken_pipe)
 // instead of ending the process, so the run can end in order.
@@ -10,4 +10,4 @@ void IgnoreBrokenPipe();
 // The exit status a shell reports for a process ended by SIGPIPE (128 + its number).
 int BrokenPipeExitStatus();
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-namespace platform {
+namespace kartolin::platform {
 
 // Texts written to the console are UTF-8 (Windows: the console's output code page is set
 // to UTF-8; POSIX terminals take the locale's UTF-8 already).
@@ -15,4 +15,4 @@ int TerminalColumns();  // of standard error; 80 when unknown
 // Ctrl-C and SIGTERM set `flag`; a second Ctrl-C ends the process with status 130.
 void InstallInterruptHandler(std::atomic<bool>* flag);
 
-}  // namespace platform
+}  // namespace kartolin::platform

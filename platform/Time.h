@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace kartolin::platform {
 
 struct LocalDateTime {
     int year = 1970;
@@ -37,4 +37,4 @@ private:
     bool valid_ = false;
 };
 
-}  // namespace platform
+}  // namespace kartolin::platform

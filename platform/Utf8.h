@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::utf8 {
+namespace kartolin::platform::utf8 {
 
 // One decoded character: its value and the number of bytes it takes. An invalid byte b
 // decodes to 0xDC00 + b (a surrogate, which valid UTF-8 never yields) with length 1.
@@ -99,4 +99,4 @@ constexpr bool IsAscii(std::string_view text) {
     return true;
 }
 
-}  // namespace platform::utf8
+}  // namespace kartolin::platform::utf8

@@ -5,14 +5,14 @@
 
 #include "platform/Utf8.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 double WholeUnits(double value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless changed.
     return std::nearbyint(value);
 }
 
-std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::TextMeasure& measure) {
+std::string ShrinkToWidth(std::string_view text, double limit, const text::TextMeasure& measure) {
     if (measure.Width(text) <= limit) return std::string(text);
     // Cutting one character at a time and measuring each time is quadratic in the length
     // (an indented name on level 5,000 is 15,000 characters); the widths grow with every
@@ -40,7 +40,7 @@ std::string ShrinkToWidth(std::string_view text, double limit, const mdlScan::Te
     return std::string(prefix(low));
 }
 
-std::string FitText(std::string_view text, double width, const mdlScan::TextMeasure& measure) {
+std::string FitText(std::string_view text, double width, const text::TextMeasure& measure) {
     if (measure.Width(text) <= width) return std::string(text);
     const std::size_t dot = text.rfind('.');
     std::string_view base = text;
@@ -67,4 +67,4 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

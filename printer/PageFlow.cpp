@@ -8,9 +8,9 @@
 #include "output/Totals.h"
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kLinesBeforeDirectory = 10;
 
 }  // namespace
 
-PrinterWriter::PrinterWriter(mdlScan::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery)
+PrinterWriter::PrinterWriter(listing::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery)
     : ctx_(ctx), surface_(std::move(surface)), diskQuery_(std::move(diskQuery)) {}
 
 PrinterWriter::~PrinterWriter() {
@@ -37,7 +37,7 @@ void PrinterWriter::BeginDocument() {
         open_ = false;
     }
     status_ = {};
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     PreparePrinter(s, *surface_, layout_);
     // Without any printer there is nothing to print on: the run ends with the message.
     if (!surface_->DeviceName().ok()) {
@@ -95,7 +95,7 @@ void PrinterWriter::SetBodyFont() {
 }
 
 void PrinterWriter::SetHeaderFooterFont() {
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     if (s.Font80HF) {
         // The whole number FontSize * 4, divided by 5 without rounding: 10 gives 8, 11 gives 8.8.
         (void)surface_->SetFontSize(static_cast<double>(int32_t{s.FontSize} * 4) / 5);
@@ -107,17 +107,17 @@ void PrinterWriter::SetHeaderFooterFont() {
 
 void PrinterWriter::StartPage() {
     if (!open_) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    mdlVars::RunState& run = ctx_.run;
+    const settings::Settings& s = ctx_.settings;
+    settings::RunState& run = ctx_.run;
     run.PageNumber = static_cast<int32_t>(static_cast<uint32_t>(run.PageNumber) + 1u);
 
     SetHeaderFooterFont();
     const double centre = surface_->PrintableWidth() / 2;
-    const std::string footer = Printable(mdlPrint::ExpandHeaderFields(ctx_, false));
+    const std::string footer = Printable(output::ExpandHeaderFields(ctx_, false));
     At(centre - surface_->TextWidth(footer) / 2);
     surface_->SetCurrentY(BottomY() - layout_.LineHeight);
     surface_->PrintLine(footer);
-    const std::string header = Printable(mdlPrint::ExpandHeaderFields(ctx_, true));
+    const std::string header = Printable(output::ExpandHeaderFields(ctx_, true));
     At(centre - surface_->TextWidth(header) / 2);
     surface_->SetCurrentY(s.MarginTop - layout_.OffsetTop);
     surface_->PrintLine(header);
@@ -126,24 +126,24 @@ void PrinterWriter::StartPage() {
     surface_->PrintLine();
     surface_->PrintLine();
 
-    if (s.Format == mdlVars::kDirectoryView) {
-        const mdlVars::MessageTable& m = ctx_.messages;
+    if (s.Format == settings::kDirectoryView) {
+        const lang::MessageTable& m = ctx_.messages;
         const float left = LeftX();
         At(left);
         surface_->PrintText(m[120]);
-        if (s.TShow[mdlVars::kColFiles]) {
+        if (s.TShow[settings::kColFiles]) {
             At(left + layout_.NameWidth);
             surface_->PrintText(m[121]);
         }
-        if (s.TShow[mdlVars::kColDirSize]) {
+        if (s.TShow[settings::kColDirSize]) {
             At(left + layout_.FilesRight);
             surface_->PrintText(m[122]);
         }
-        if (s.TShow[mdlVars::kColTotalFiles]) {
+        if (s.TShow[settings::kColTotalFiles]) {
             At(left + layout_.SizeRight);
             surface_->PrintText(m[123]);
         }
-        if (s.TShow[mdlVars::kColTotalSize]) {
+        if (s.TShow[settings::kColTotalSize]) {
             At(left + layout_.TotalFilesRight);
             surface_->PrintText(m[124]);
         }
@@ -168,18 +168,18 @@ void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory)
 
 void PrinterWriter::EndDocument() {
     if (!Drawing()) return;
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const int32_t format = s.Format;
-    if (format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView) surface_->PrintLine();
-    if (format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView) {
+    if (format == settings::kTreeStyle || format == settings::kDirectoryView) surface_->PrintLine();
+    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
         At(LeftX());
-        surface_->PrintLine(mdlPrint::TotalsLine(ctx_));
+        surface_->PrintLine(output::TotalsLine(ctx_));
     }
-    if (format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView) {
+    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
         At(LeftX());
         const std::string line =
-            diskQuery_ ? mdlPrint::FreeSpaceText(ctx_, diskQuery_(mdlFileRoutines::AddBackslash(s.Path)))
-                       : mdlPrint::FreeSpaceLine(ctx_, s.Path);
+            diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
+                       : output::FreeSpaceLine(ctx_, s.Path);
         surface_->PrintLine(Printable(line));
     }
     open_ = false;
@@ -192,4 +192,4 @@ void PrinterWriter::AbortDocument() {
     open_ = false;
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -2,17 +2,17 @@
 
 #include <string>
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
-using mdlVars::Settings;
+using settings::Settings;
 
-bool Shown(const Settings& s, mdlVars::FileColumn c) { return s.FShow[c]; }
-bool Shown(const Settings& s, mdlVars::DirColumn c) { return s.TShow[c]; }
+bool Shown(const Settings& s, settings::FileColumn c) { return s.FShow[c]; }
+bool Shown(const Settings& s, settings::DirColumn c) { return s.TShow[c]; }
 
-void LayoutFileView(const Settings& s, const mdlScan::TextMeasure& tw, double area, PrintLayout& l) {
-    using namespace mdlVars;
+void LayoutFileView(const Settings& s, const text::TextMeasure& tw, double area, PrintLayout& l) {
+    using namespace settings;
     const double attrX = Shown(s, kColAttributes) ? area - tw.Width("darsh") : area;
     const double dateX = Shown(s, kColDateTime) ? attrX - tw.Width("00/00/0000 00:00  ") : attrX;
     const double sizeRight = Shown(s, kColSize) ? dateX - tw.Width("  ") : dateX;
@@ -27,8 +27,8 @@ void LayoutFileView(const Settings& s, const mdlScan::TextMeasure& tw, double ar
     l.NameWidth = static_cast<float>(shortNameX - tw.Width("  "));
 }
 
-void LayoutDirectoryView(const Settings& s, const mdlScan::TextMeasure& tw, double area, PrintLayout& l) {
-    using namespace mdlVars;
+void LayoutDirectoryView(const Settings& s, const text::TextMeasure& tw, double area, PrintLayout& l) {
+    using namespace settings;
     const double totalSizeRight = area;
     const double totalFilesRight = Shown(s, kColTotalSize) ? totalSizeRight - tw.Width("  0.000 kb") : totalSizeRight;
     const double sizeRight = Shown(s, kColTotalFiles) ? totalFilesRight - tw.Width("  000.000") : totalFilesRight;
@@ -41,7 +41,7 @@ void LayoutDirectoryView(const Settings& s, const mdlScan::TextMeasure& tw, doub
     l.NameWidth = static_cast<float>(nameWidth);
 }
 
-void LayoutImportedList(const mdlScan::TextMeasure& tw, double area, PrintLayout& l) {
+void LayoutImportedList(const text::TextMeasure& tw, double area, PrintLayout& l) {
     const double dateX = area - tw.Width("00/00/0000 00:00");
     const double sizeRight = dateX - tw.Width("  ");
     const double sizeLeft = sizeRight - tw.Width("    00.000 kb");
@@ -90,17 +90,17 @@ double TextAreaWidth(const Settings& settings, const PageSurface& surface, const
            (settings.MarginRight - layout.OffsetRight);
 }
 
-void LayoutColumns(const Settings& settings, const mdlScan::TextMeasure& measure, double textAreaWidth,
+void LayoutColumns(const Settings& settings, const text::TextMeasure& measure, double textAreaWidth,
                    PrintLayout& layout) {
     switch (settings.Format) {
-        case mdlVars::kDirectoryView:
+        case settings::kDirectoryView:
             LayoutDirectoryView(settings, measure, textAreaWidth, layout);
             break;
-        case mdlVars::kFullPathList:
+        case settings::kFullPathList:
             layout.NameWidth = static_cast<float>(textAreaWidth);
             break;
-        case mdlVars::kFindWindowList:
-        case mdlVars::kListFile:
+        case settings::kFindWindowList:
+        case settings::kListFile:
             LayoutImportedList(measure, textAreaWidth, layout);
             break;
         default:  // 0, 1, 2 and any value not listed
@@ -109,4 +109,4 @@ void LayoutColumns(const Settings& settings, const mdlScan::TextMeasure& measure
     }
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/Result.h"
-#include "scan/TextMeasure.h"
+#include "text/TextMeasure.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 enum class SurfaceScale { kDevicePixels, kInches, kMillimetres };
 
@@ -34,7 +34,7 @@ inline constexpr int kPortrait = 1;
 inline constexpr int kLandscape = 2;
 
 // A surface also measures text for ShortenPath: Width() is TextWidth() in the current font.
-class PageSurface : public mdlScan::TextMeasure {
+class PageSurface : public text::TextMeasure {
 public:
     // The device names of the installed printers in the platform's order; empty when none
     // is installed. Reading the list may fail.
@@ -93,4 +93,4 @@ public:
     double Width(std::string_view text) const final { return TextWidth(text); }
 };
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

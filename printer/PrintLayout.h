@@ -5,10 +5,10 @@
 #pragma once
 
 #include "printer/PageSurface.h"
-#include "scan/TextMeasure.h"
+#include "text/TextMeasure.h"
 #include "settings/Settings.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 struct PrintLayout {
     // Unreachable strips along each edge; zero until first measured.
@@ -30,7 +30,7 @@ struct PrintLayout {
     float FolderWidth = 0;
 
     // Only the fields of the current listing style are meaningful.
-    float LeftX(const mdlVars::Settings& settings) const { return settings.MarginLeft - OffsetLeft; }
+    float LeftX(const settings::Settings& settings) const { return settings.MarginLeft - OffsetLeft; }
 };
 
 // Twips per page unit: 1440 per inch, 56.7 per millimetre.
@@ -40,14 +40,14 @@ double TwipsPerUnit(bool inches);
 // sets device pixels, orientation and paper bin, and measures the four offsets. When the
 // printer list cannot be read nothing is done and the offsets keep their values; refused
 // settings are skipped.
-void PreparePrinter(const mdlVars::Settings& settings, PageSurface& surface, PrintLayout& layout);
+void PreparePrinter(const settings::Settings& settings, PageSurface& surface, PrintLayout& layout);
 
 // The width between the margins on a surface whose scale is the page unit.
-double TextAreaWidth(const mdlVars::Settings& settings, const PageSurface& surface, const PrintLayout& layout);
+double TextAreaWidth(const settings::Settings& settings, const PageSurface& surface, const PrintLayout& layout);
 
 // The column fields of the settings' listing style, measured with `measure` (the body
 // font), for a text area `textAreaWidth` wide.
-void LayoutColumns(const mdlVars::Settings& settings, const mdlScan::TextMeasure& measure, double textAreaWidth,
+void LayoutColumns(const settings::Settings& settings, const text::TextMeasure& measure, double textAreaWidth,
                    PrintLayout& layout);
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -7,11 +7,11 @@
 
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
-#include "scan/FileRoutines.h"
-#include "scan/Names.h"
-#include "scan/SizeText.h"
+#include "text/FileRoutines.h"
+#include "text/Names.h"
+#include "text/SizeText.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 namespace {
 
@@ -28,28 +28,28 @@ void PrinterWriter::RightAligned(double right, std::string_view text) {
     surface_->PrintText(text);
 }
 
-void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                    std::span<const int32_t> order, std::string_view summary) {
     if (!Drawing()) return;
-    const auto record = [&](int32_t i) -> const mdlScan::FileRecord* {
+    const auto record = [&](int32_t i) -> const listing::FileRecord* {
         return i >= 0 && static_cast<std::size_t>(i) < files.size() ? &files[static_cast<std::size_t>(i)] : nullptr;
     };
-    if (ctx_.settings.Format == mdlVars::kFullPathList) {
-        const std::string directory = mdlFileRoutines::AddBackslash(Printable(path));
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        const std::string directory = text::AddBackslash(Printable(path));
         const double width = WholeUnits(layout_.NameWidth);
         for (const int32_t i : order) {
-            const mdlScan::FileRecord* r = record(i);
+            const listing::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
             if (!Drawing()) return;
             At(LeftX());
-            surface_->PrintLine(mdlScan::ShortenPath(directory + Printable(r->Name), width, *surface_));
+            surface_->PrintLine(text::ShortenPath(directory + Printable(r->Name), width, *surface_));
         }
         return;
     }
     PrintDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (const mdlScan::FileRecord* r = record(i)) PrintFileLine(path, *r);
+        if (const listing::FileRecord* r = record(i)) PrintFileLine(path, *r);
     }
     PrintDirectorySummary(summary);
 }
@@ -57,8 +57,8 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const mdlSca
 void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
     if (!Drawing()) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
     surface_->PrintLine();
 
@@ -70,28 +70,28 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     std::string heading = m[126];
     heading += ' ';
     heading += Printable(path);
-    surface_->PrintLine(mdlScan::ShortenPath(heading, limit, *surface_));
+    surface_->PrintLine(text::ShortenPath(heading, limit, *surface_));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
-    if (s.FShow[mdlVars::kColName]) {
+    if (s.FShow[settings::kColName]) {
         At(left);
         surface_->PrintText(m[32]);
     }
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (s.FShow[settings::kColShortName]) {
         At(left + layout_.ShortNameX);
         surface_->PrintText(m[33]);
     }
-    if (s.FShow[mdlVars::kColSize]) {
+    if (s.FShow[settings::kColSize]) {
         // Ends three space widths short of the right edge where the sizes end.
         At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
         surface_->PrintText(m[134]);
     }
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (s.FShow[settings::kColDateTime]) {
         At(left + layout_.DateX);
         surface_->PrintText(m[35]);
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (s.FShow[settings::kColAttributes]) {
         At(left + layout_.AttrX);
         surface_->PrintText(m[125]);
     }
@@ -99,25 +99,25 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRecord& record) {
+void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
     if (!Drawing()) return;
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
-    if (s.FShow[mdlVars::kColName]) {
+    if (s.FShow[settings::kColName]) {
         At(left);
-        const int32_t level = s.Format == mdlVars::kTreeStyle ? record.Level : 0;
+        const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
         surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
     }
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (s.FShow[settings::kColShortName]) {
         At(left + layout_.ShortNameX);
         surface_->PrintText(Printable(record.ShortName));
     }
-    if (s.FShow[mdlVars::kColSize]) RightAligned(left + layout_.SizeRight, Printable(record.SizeText));
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (s.FShow[settings::kColSize]) RightAligned(left + layout_.SizeRight, Printable(record.SizeText));
+    if (s.FShow[settings::kColDateTime]) {
         At(left + layout_.DateX);
         surface_->PrintText(Printable(record.DateText));
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (s.FShow[settings::kColAttributes]) {
         At(left + layout_.AttrX);
         surface_->PrintText(Printable(record.AttrText));
     }
@@ -137,27 +137,27 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
     if (!Drawing()) return;
     const auto& dirs = ctx_.lists.DirList;
     if (index < 0 || static_cast<std::size_t>(index) >= dirs.size()) return;
-    const mdlScan::DirRecord& r = dirs[static_cast<std::size_t>(index)];
-    const mdlVars::Settings& s = ctx_.settings;
+    const listing::DirRecord& r = dirs[static_cast<std::size_t>(index)];
+    const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
 
     At(left);
     if (r.Level != 0) {
         surface_->PrintText(FitText(Indented(r.Level, r.Name), layout_.NameWidth, *surface_));
     } else {  // the start directory: its whole path
-        surface_->PrintText(mdlScan::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
+        surface_->PrintText(text::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
     }
-    if (s.TShow[mdlVars::kColFiles]) {
-        RightAligned(left + layout_.FilesRight, mdlScan::FormatGrouped(r.Files, ctx_.locale));
+    if (s.TShow[settings::kColFiles]) {
+        RightAligned(left + layout_.FilesRight, text::FormatGrouped(r.Files, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColDirSize]) {
-        RightAligned(left + layout_.SizeRight, mdlScan::FormatSize(r.Bytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColDirSize]) {
+        RightAligned(left + layout_.SizeRight, text::FormatSize(r.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalFiles]) {
-        RightAligned(left + layout_.TotalFilesRight, mdlScan::FormatGrouped(r.SubtreeFiles, ctx_.locale));
+    if (s.TShow[settings::kColTotalFiles]) {
+        RightAligned(left + layout_.TotalFilesRight, text::FormatGrouped(r.SubtreeFiles, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalSize]) {
-        RightAligned(left + layout_.TotalSizeRight, mdlScan::FormatSize(r.SubtreeBytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColTotalSize]) {
+        RightAligned(left + layout_.TotalSizeRight, text::FormatSize(r.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
     surface_->PrintLine();
     EnsureRoomForLine();
@@ -165,7 +165,7 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
 
 void PrinterWriter::PrintFindList() {
     if (!Drawing()) return;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
     (void)surface_->SetFontBold(true);
@@ -184,7 +184,7 @@ void PrinterWriter::PrintFindList() {
     surface_->PrintLine(m[35]);
     surface_->PrintLine();
 
-    for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : ctx_.lists.FindList) {
         if (!Drawing()) return;
         At(left);
         surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_));
@@ -198,4 +198,4 @@ void PrinterWriter::PrintFindList() {
     }
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 std::optional<std::string> CurrentPrinterName(const PageSurface& surface) {
     auto name = surface.DeviceName();
@@ -10,4 +10,4 @@ std::optional<std::string> CurrentPrinterName(const PageSurface& surface) {
     return std::move(name).value();
 }
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -8,7 +8,7 @@
 
 #include "printer/PageSurface.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
 enum DuplexCode : int { kDuplexSimplex = 1, kDuplexHorizontal = 2, kDuplexVertical = 3 };
 enum QualityCode : int { kQualityDraft = -1, kQualityLow = -2, kQualityMedium = -3, kQualityHigh = -4 };
@@ -16,7 +16,7 @@ enum PaperBinCode : int { kBinUpper = 1, kBinLower = 2, kBinMiddle = 3, kBinManu
 
 // The device name of the surface's current printer (the system's default printer until
 // another is selected); nullopt when no printer is installed. Serves as
-// mdlVars::StorageCallbacks::DefaultPrinterName.
+// settings::StorageCallbacks::DefaultPrinterName.
 std::optional<std::string> CurrentPrinterName(const PageSurface& surface);
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

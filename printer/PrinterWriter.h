@@ -13,30 +13,30 @@
 #include <string>
 #include <string_view>
 
-#include "output/Writer.h"
+#include "listing/Writer.h"
 #include "platform/Disk.h"
 #include "printer/PageSurface.h"
 #include "printer/PrintLayout.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrintPrinter {
+namespace kartolin::printer {
 
-class PrinterWriter final : public mdlPrint::Writer {
+class PrinterWriter final : public listing::Writer {
 public:
     // The volume query behind the free-space line; platform::FreeSpace unless given.
     using DiskQuery = std::function<std::optional<platform::DiskSpace>(const std::string&)>;
 
-    PrinterWriter(mdlScan::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery = {});
+    PrinterWriter(listing::RunContext& ctx, std::unique_ptr<PageSurface> surface, DiskQuery diskQuery = {});
     // A document neither ended nor aborted is discarded, never half-printed.
     ~PrinterWriter() override;
     PrinterWriter(const PrinterWriter&) = delete;
     PrinterWriter& operator=(const PrinterWriter&) = delete;
 
     void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override;
     void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
     void PrintDirectoryLine(int32_t index) override;
     void EndDocument() override;
     void AbortDocument() override;
@@ -69,7 +69,7 @@ private:
     void RightAligned(double right, std::string_view text);
     void Fail(kartolin::Error error);
 
-    mdlScan::RunContext& ctx_;
+    listing::RunContext& ctx_;
     std::unique_ptr<PageSurface> surface_;
     DiskQuery diskQuery_;
     PrintLayout layout_;
@@ -77,4 +77,4 @@ private:
     kartolin::Status status_;
 };
 
-}  // namespace mdlPrintPrinter
+}  // namespace kartolin::printer

@@ -8,7 +8,7 @@
 #include "scan/Filter.h"
 #include "scan/Sort.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
@@ -33,7 +33,7 @@ kartolin::Result<platform::DirectoryReader> OpenTask(const DirectoryTask& task, 
 // What a block weighs in the read-ahead window: about the bytes its lines will take.
 std::size_t WeightOf(const DirectoryBlock& block) {
     std::size_t bytes = 64 + block.path.size();
-    for (const FileRecord& record : block.listing.Records()) {
+    for (const listing::FileRecord& record : block.listing.Records()) {
         bytes += 16 + record.Name.size() + record.ShortName.size() + record.SizeText.size() + record.DateText.size();
     }
     return bytes;
@@ -41,7 +41,7 @@ std::size_t WeightOf(const DirectoryBlock& block) {
 
 }  // namespace
 
-DirectoryProducer::DirectoryProducer(const RunContext& ctx, WalkKind kind, std::size_t workers)
+DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers)
     : ctx_(ctx), kind_(kind) {
     builders_.reserve(std::max<std::size_t>(workers, 1));
     for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) builders_.emplace_back(ctx);
@@ -49,7 +49,7 @@ DirectoryProducer::DirectoryProducer(const RunContext& ctx, WalkKind kind, std::
 
 bool DirectoryProducer::Descends(int32_t level) const {
     if (kind_ == WalkKind::View) return true;
-    if (kind_ == WalkKind::Blocks && ctx_.settings.Format == mdlVars::kNoSubdirectories) return false;
+    if (kind_ == WalkKind::Blocks && ctx_.settings.Format == settings::kNoSubdirectories) return false;
     return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0;
 }
 
@@ -173,13 +173,13 @@ DirectoryTask StartTask(const std::string& path, int32_t share) {
     return task;
 }
 
-std::size_t WalkWorkers(const mdlVars::Settings& settings) {
+std::size_t WalkWorkers(const settings::Settings& settings) {
     if (settings.Threads > 0) return static_cast<std::size_t>(settings.Threads);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? cores : 1;
 }
 
-ReadAheadLimits WalkLimits(const mdlVars::Settings& settings) {
+ReadAheadLimits WalkLimits(const settings::Settings& settings) {
     ReadAheadLimits limits;
     const std::size_t workers = WalkWorkers(settings);
     limits.workers = workers > 1 ? workers : 0;
@@ -191,4 +191,4 @@ ReadAheadLimits WalkLimits(const mdlVars::Settings& settings) {
     return limits;
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

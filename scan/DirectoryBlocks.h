@@ -17,9 +17,9 @@
 #include "scan/DirectoryListing.h"
 #include "scan/FileRecordBuilder.h"
 #include "scan/ReadAhead.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 // The identities of the directories above a task, nearest first.
 struct Ancestor {
@@ -62,7 +62,7 @@ using DirectoryReadAhead = ReadAhead<DirectoryTask, DirectoryBlock>;
 class DirectoryProducer {
 public:
     // One record builder per worker (`workers` at least 1).
-    DirectoryProducer(const RunContext& ctx, WalkKind kind, std::size_t workers);
+    DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers);
 
     DirectoryReadAhead::Output operator()(DirectoryTask&& task, std::size_t worker);
 
@@ -70,7 +70,7 @@ private:
     void ReadView(platform::DirectoryReader& reader, DirectoryBlock& block, std::vector<platform::FileIdentity>& ids);
     bool Descends(int32_t level) const;
 
-    const RunContext& ctx_;
+    const listing::RunContext& ctx_;
     WalkKind kind_;
     std::vector<FileRecordBuilder> builders_;
 };
@@ -80,10 +80,10 @@ DirectoryTask StartTask(const std::string& path, int32_t share);
 
 // The number of worker threads that read ahead for a walk by the Threads setting: 0 is one
 // per core; 1 reads on the writer's thread (no read-ahead).
-std::size_t WalkWorkers(const mdlVars::Settings& settings);
+std::size_t WalkWorkers(const settings::Settings& settings);
 
 // The read-ahead of a walk: its workers, a window of 4 MiB and as many directories as the
 // process may hold open.
-ReadAheadLimits WalkLimits(const mdlVars::Settings& settings);
+ReadAheadLimits WalkLimits(const settings::Settings& settings);
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

@@ -4,13 +4,13 @@
 #include <numeric>
 
 #include "platform/Attributes.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 #include "scan/Filter.h"
 #include "scan/Sort.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
-ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
                                  int32_t level, bool treeStyle, DirectoryListing& out) {
     out.count = 0;
     out.bytes = 0;
@@ -53,7 +53,7 @@ ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& build
     return ReadOutcome::Read;
 }
 
-void ReportUnreadable(const RunContext& ctx, const kartolin::Error& error) {
+void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error) {
     if (ctx.reportUnreadable) ctx.reportUnreadable(error);
 }
 
@@ -67,9 +67,9 @@ int32_t SplitShare(int32_t share, std::size_t parts) {
 }
 
 std::string ChildPath(const std::string& path, const std::string& name) {
-    std::string child = mdlFileRoutines::AddBackslash(path);
+    std::string child = text::AddBackslash(path);
     child += name;
     return child;
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

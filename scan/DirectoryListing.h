@@ -9,13 +9,13 @@
 
 #include "platform/Directory.h"
 #include "scan/FileRecordBuilder.h"
-#include "scan/Records.h"
-#include "scan/RunContext.h"
+#include "listing/Records.h"
+#include "listing/RunContext.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 struct DirectoryListing {
-    std::vector<FileRecord> records;  // the first `count` are this directory's entries
+    std::vector<listing::FileRecord> records;  // the first `count` are this directory's entries
     std::vector<std::string> keys;    // collation keys, parallel to records (when sorting)
     std::vector<int32_t> order;       // listing order, `count` indices
     std::vector<unsigned char> walkable;  // per record: a real directory (not a symlink)
@@ -26,7 +26,7 @@ struct DirectoryListing {
     int64_t bytes = 0;        // listed bytes
     int64_t directories = 0;  // listed entries that are directories (symlinked ones too)
 
-    std::span<const FileRecord> Records() const { return {records.data(), count}; }
+    std::span<const listing::FileRecord> Records() const { return {records.data(), count}; }
     std::span<const int32_t> Order() const { return {order.data(), count}; }
 };
 
@@ -36,11 +36,11 @@ enum class ReadOutcome { Read, Failed, Cancelled };
 // every directory is listed; otherwise directories pass the filter like files) and sorts
 // the order array. Cancelled: CancelRequested was set while reading. A read error that
 // ends the enumeration early stays in reader.error().
-ReadOutcome ReadDirectoryListing(const RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
                                  int32_t level, bool treeStyle, DirectoryListing& out);
 
 // Tells the run about a directory that could not be read (ctx.reportUnreadable).
-void ReportUnreadable(const RunContext& ctx, const kartolin::Error& error);
+void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error);
 
 // A share of the progress split over `parts` subdirectories: the nearest whole number,
 // halves to the even neighbour (100 over 8 gives 12).
@@ -50,8 +50,8 @@ int32_t SplitShare(int32_t share, std::size_t parts);
 std::string ChildPath(const std::string& path, const std::string& name);
 
 // True when the run must stop: cancelled by the user.
-inline bool CancelRequested(const RunContext& ctx) {
+inline bool CancelRequested(const listing::RunContext& ctx) {
     return ctx.run.CancelRequested.load(std::memory_order_relaxed);
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

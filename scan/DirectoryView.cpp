@@ -1,4 +1,4 @@
-// WalkDirectoryView: the directory view (style 3), one DirRecord per directory. Worker
+// WalkDirectoryView: the directory view (style 3), one listing::DirRecord per directory. Worker
 // threads count the directories ahead (DirectoryBlocks); this side appends the records in
 // the one-thread walk order and cumulates the subtree counts.
 #include <cstdint>
@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "scan/DirectoryBlocks.h"
-#include "scan/Progress.h"
+#include "listing/Progress.h"
 #include "scan/Walker.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
 class ViewWalker {
 public:
-    ViewWalker(RunContext& ctx, int32_t index, int32_t share)
+    ViewWalker(listing::RunContext& ctx, int32_t index, int32_t share)
         : ctx_(ctx),
           list_(ctx.lists.DirList),
           producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings)),
@@ -33,8 +33,8 @@ public:
             Frame& frame = frames_.back();
             if (frame.next < frame.subdirectories.size()) {
                 const std::string& name = frame.subdirectories[frame.next++];
-                const DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
-                DirRecord record;
+                const listing::DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
+                listing::DirRecord record;
                 record.Name = name;
                 record.FullPath = ChildPath(parent.FullPath, name);
                 record.Level = parent.Level + 1;
@@ -48,8 +48,8 @@ public:
             const int32_t closed = frame.index;
             frames_.pop_back();
             if (frames_.empty()) break;
-            DirRecord& parent = list_[static_cast<std::size_t>(frames_.back().index)];
-            const DirRecord& done = list_[static_cast<std::size_t>(closed)];
+            listing::DirRecord& parent = list_[static_cast<std::size_t>(frames_.back().index)];
+            const listing::DirRecord& done = list_[static_cast<std::size_t>(closed)];
             parent.SubtreeFiles += done.SubtreeFiles;
             parent.SubtreeBytes += done.SubtreeBytes;
             if (CancelRequested(ctx_)) return;
@@ -73,7 +73,7 @@ private:
         if (CancelRequested(ctx_)) return false;
         for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
         if (block->outcome != ReadOutcome::Read) return false;
-        DirRecord& record = list_[static_cast<std::size_t>(index)];
+        listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
         record.Files = block->viewFiles;
         record.Bytes = block->viewBytes;
         frames_.push_back({index, block->share, std::move(block->subdirectories), 0});
@@ -82,7 +82,7 @@ private:
 
     void Close(const Frame& frame) {
         if (frame.subdirectories.empty() && ctx_.progress) ctx_.progress->SetProgress(frame.share);
-        DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
+        listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         record.SubtreeFiles += record.Files;
         record.SubtreeBytes += record.Bytes;
         ctx_.totals.TotalBytes += record.Bytes;
@@ -90,8 +90,8 @@ private:
         ctx_.totals.TotalDirs += 1;
     }
 
-    RunContext& ctx_;
-    std::vector<DirRecord>& list_;
+    listing::RunContext& ctx_;
+    std::vector<listing::DirRecord>& list_;
     std::vector<Frame> frames_;
     DirectoryProducer producer_;
     DirectoryReadAhead blocks_;  // last: its workers stop before the rest goes
@@ -99,6 +99,6 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx, index, share).Walk(index); }
+void WalkDirectoryView(listing::RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx, index, share).Walk(index); }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

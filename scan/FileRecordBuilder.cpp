@@ -6,19 +6,19 @@
 #include "platform/Attributes.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
-#include "scan/DateText.h"
-#include "scan/Names.h"
-#include "scan/SizeText.h"
+#include "text/DateText.h"
+#include "text/Names.h"
+#include "text/SizeText.h"
 #include "scan/Sort.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
-FileRecordBuilder::FileRecordBuilder(const RunContext& ctx)
+FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
     : ctx_(ctx),
       sorts_(ctx.settings.OrderBy >= 1 && ctx.settings.OrderBy <= 5),
-      wantShortName_(ctx.settings.FShow[mdlVars::kColShortName]),
-      wantSize_(ctx.settings.FShow[mdlVars::kColSize]),
-      wantDate_(ctx.settings.FShow[mdlVars::kColDateTime]),
+      wantShortName_(ctx.settings.FShow[settings::kColShortName]),
+      wantSize_(ctx.settings.FShow[settings::kColSize]),
+      wantDate_(ctx.settings.FShow[settings::kColDateTime]),
       needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
       datePattern_(ctx.run.DateFormatString + " hh:nn"),
       directorySize_(ctx.messages[127] + "   ") {}
@@ -33,20 +33,20 @@ void FileRecordBuilder::FillDateText(const platform::LocalDateTime& local, std::
     platform::LocalDateTime minute = local;
     minute.second = 0;
     if (!haveDate_ || minute != dateMinute_) {
-        lastDateText_ = FormatDate(datePattern_, local, ctx_.locale);
+        lastDateText_ = text::FormatDate(datePattern_, local, ctx_.locale);
         dateMinute_ = minute;
         haveDate_ = true;
     }
     out.assign(lastDateText_);
 }
 
-void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t level, FileRecord& record,
+void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t level, listing::FileRecord& record,
                                        std::string& collationKey) {
     const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
     // POSIX names keep their on-disk spelling (they are case-sensitive); Windows names,
     // which are not, are shown in display case.
     if (platform::kWindowsPaths) {
-        record.Name = DisplayCase(entry.name);
+        record.Name = text::DisplayCase(entry.name);
     } else {
         record.Name.assign(entry.name);
     }
@@ -60,8 +60,8 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
     } else if (isDirectory) {
         record.SizeText.assign(directorySize_);
     } else {
-        record.SizeText = FormatSize(static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX)),
-                                     ctx_.messages, ctx_.locale);
+        record.SizeText = text::FormatSize(static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX)),
+                                     lang::SizeUnits(ctx_.messages), ctx_.locale);
     }
     static const platform::LocalDateTime kNoTime{};
     const platform::LocalDateTime& local = needLocalTime_ ? LocalTimeOf(entry.mtime) : kNoTime;
@@ -70,7 +70,7 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
     } else {
         record.DateText.clear();
     }
-    record.AttrText = AttributeText(entry.attributes);
+    record.AttrText = text::AttributeText(entry.attributes);
     if (sorts_) {
         record.SortKey = SortKeyOf(ctx_.settings, entry, local);
         // Keys by name and MS-DOS name are in lower case already.
@@ -83,4 +83,4 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
     record.Level = level;
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

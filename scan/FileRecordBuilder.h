@@ -9,18 +9,18 @@
 
 #include "platform/Directory.h"
 #include "platform/Time.h"
-#include "scan/Records.h"
-#include "scan/RunContext.h"
+#include "listing/Records.h"
+#include "listing/RunContext.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 class FileRecordBuilder {
 public:
-    explicit FileRecordBuilder(const RunContext& ctx);
+    explicit FileRecordBuilder(const listing::RunContext& ctx);
 
     // Fills every field of `record` (reusing its buffers). When the run sorts, `collationKey`
     // receives the bytes the sort compares; otherwise it is left empty.
-    void FillFileRecord(const platform::DirEntry& entry, int32_t level, FileRecord& record,
+    void FillFileRecord(const platform::DirEntry& entry, int32_t level, listing::FileRecord& record,
                         std::string& collationKey);
 
     // True when OrderBy gives keys (1..5); otherwise entries stay in enumeration order.
@@ -30,7 +30,7 @@ private:
     const platform::LocalDateTime& LocalTimeOf(int64_t mtime);
     void FillDateText(const platform::LocalDateTime& local, std::string& out);
 
-    const RunContext& ctx_;
+    const listing::RunContext& ctx_;
     bool sorts_;
     bool wantShortName_;
     bool wantSize_;
@@ -46,4 +46,4 @@ private:
     std::string lastDateText_;
 };
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

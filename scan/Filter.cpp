@@ -8,9 +8,9 @@
 
 #include "platform/Attributes.h"
 #include "platform/Time.h"
-#include "scan/Pattern.h"
+#include "text/Pattern.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // UTC seconds of a filter date at 00:00 local time.
-int64_t LocalMidnight(const mdlVars::CivilDate& date, int64_t fallback) {
+int64_t LocalMidnight(const settings::CivilDate& date, int64_t fallback) {
     platform::LocalDateTime local;
     local.year = date.year;
     local.month = date.month;
@@ -44,10 +44,10 @@ bool NameMatches(const std::vector<std::string>& patterns, std::string_view name
     bool matched = false;
     for (const std::string& pattern : patterns) {
         if (!pattern.empty() && pattern.front() == '-') {
-            if (FitsPattern(matching, std::string_view(pattern).substr(1))) return false;
+            if (text::FitsPattern(matching, std::string_view(pattern).substr(1))) return false;
         } else if (!pattern.empty() && pattern.front() == '+') {
-            if (!matched && FitsPattern(matching, std::string_view(pattern).substr(1))) matched = true;
-        } else if (!matched && FitsPattern(matching, pattern)) {
+            if (!matched && text::FitsPattern(matching, std::string_view(pattern).substr(1))) matched = true;
+        } else if (!matched && text::FitsPattern(matching, pattern)) {
             matched = true;
         }
     }
@@ -70,9 +70,9 @@ bool AttributesMatch(const std::array<int16_t, 5>& conditions, uint32_t attribut
 
 }  // namespace
 
-void PrepareNamePatterns(RunContext& ctx) {
-    const mdlVars::Settings& s = ctx.settings;
-    if (s.Filter[mdlVars::kFilterName]) {
+void PrepareNamePatterns(listing::RunContext& ctx) {
+    const settings::Settings& s = ctx.settings;
+    if (s.Filter[settings::kFilterName]) {
         ctx.PatternList.clear();
         std::string_view rest = s.FilterName;
         for (;;) {
@@ -88,11 +88,11 @@ void PrepareNamePatterns(RunContext& ctx) {
     ctx.FilterDateMaxUtc = LocalMidnight(s.FilterDateMax, std::numeric_limits<int64_t>::max());
 }
 
-bool MatchesFilter(const RunContext& ctx, const platform::DirEntry& entry) {
-    const mdlVars::Settings& s = ctx.settings;
-    if (s.Filter[mdlVars::kFilterName] && !NameMatches(ctx.PatternList, entry.name)) return false;
+bool MatchesFilter(const listing::RunContext& ctx, const platform::DirEntry& entry) {
+    const settings::Settings& s = ctx.settings;
+    if (s.Filter[settings::kFilterName] && !NameMatches(ctx.PatternList, entry.name)) return false;
 
-    if (s.Filter[mdlVars::kFilterSize]) {
+    if (s.Filter[settings::kFilterSize]) {
         // 64 bits: no FilterSize can overflow the threshold.
         const int64_t threshold = int64_t{s.FilterSize} * 1024;
         const uint64_t size = entry.size;
@@ -103,13 +103,13 @@ bool MatchesFilter(const RunContext& ctx, const platform::DirEntry& entry) {
 
     // Local time and UTC seconds keep their order, so the limits (local midnights) are
     // compared in UTC seconds.
-    if (s.Filter[mdlVars::kFilterDate] &&
+    if (s.Filter[settings::kFilterDate] &&
         (entry.mtime < ctx.FilterDateMinUtc || entry.mtime > ctx.FilterDateMaxUtc)) {
         return false;
     }
 
-    if (s.Filter[mdlVars::kFilterAttributes] && !AttributesMatch(s.Attr, entry.attributes)) return false;
+    if (s.Filter[settings::kFilterAttributes] && !AttributesMatch(s.Attr, entry.attributes)) return false;
     return true;
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

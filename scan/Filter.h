@@ -4,15 +4,15 @@
 #pragma once
 
 #include "platform/Directory.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 // Prepares the filter of a run: the name patterns of FilterName (when the name switch is
 // on) into ctx.PatternList, and the date limits as UTC seconds. Called once per run.
-void PrepareNamePatterns(RunContext& ctx);
+void PrepareNamePatterns(listing::RunContext& ctx);
 
 // True when the entry passes every switched-on test.
-bool MatchesFilter(const RunContext& ctx, const platform::DirEntry& entry);
+bool MatchesFilter(const listing::RunContext& ctx, const platform::DirEntry& entry);
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

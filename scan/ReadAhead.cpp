@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 ReadAheadScheduler::ReadAheadScheduler(ReadAheadLimits limits, Producer producer, std::function<bool()> cancelled)
     : limits_(limits), producer_(std::move(producer)), cancelled_(std::move(cancelled)) {}
@@ -210,4 +210,4 @@ void ReadAheadScheduler::Work(std::size_t worker) {
     }
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 struct ReadAheadLimits {
     std::size_t workers = 0;                    // 0: produce on the consumer's thread
@@ -175,4 +175,4 @@ private:
     ReadAheadScheduler scheduler_;  // last: its workers stop before producer_ goes
 };
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

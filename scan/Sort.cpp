@@ -6,9 +6,9 @@
 
 #include "platform/Attributes.h"
 #include "platform/Locale.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
@@ -39,13 +39,13 @@ void StableSortOrder(std::span<const std::string> keys, std::span<int32_t> order
 
 }  // namespace
 
-std::string SortKeyOf(const mdlVars::Settings& settings, const platform::DirEntry& entry,
+std::string SortKeyOf(const settings::Settings& settings, const platform::DirEntry& entry,
                       const platform::LocalDateTime& local) {
     const int orderBy = settings.OrderBy;
     if (orderBy < 1 || orderBy > 5) return {};
 
     const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
-    const bool filesFirst = settings.Format == mdlVars::kTreeStyle && settings.FilesFirst;
+    const bool filesFirst = settings.Format == settings::kTreeStyle && settings.FilesFirst;
     const bool firstGroup = filesFirst ? !isDirectory : isDirectory;
 
     std::string key;
@@ -74,7 +74,7 @@ std::string SortKeyOf(const mdlVars::Settings& settings, const platform::DirEntr
         break;
     }
     case 5: {
-        std::string extension = mdlFileRoutines::FileExtension(entry.name);
+        std::string extension = text::FileExtension(entry.name);
         extension += "     ";
         // Cut to five characters, not bytes, so that no character is split.
         std::size_t cut = 0;
@@ -99,11 +99,11 @@ void SortEntries(std::span<const std::string> keys, std::span<int32_t> order, bo
     StableSortOrder(keys, order, ascending);
 }
 
-void SortEntries(std::span<const FileRecord> entries, std::span<int32_t> order, bool ascending) {
+void SortEntries(std::span<const listing::FileRecord> entries, std::span<int32_t> order, bool ascending) {
     if (order.size() < 2) return;
     std::vector<std::string> keys;
     keys.reserve(entries.size());
-    for (const FileRecord& record : entries) keys.push_back(SortCollationKey(record.SortKey));
+    for (const listing::FileRecord& record : entries) keys.push_back(SortCollationKey(record.SortKey));
     StableSortOrder(keys, order, ascending);
 }
 
@@ -127,4 +127,4 @@ void SortNames(std::vector<std::string>& names, bool ascending) {
     names = std::move(sorted);
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

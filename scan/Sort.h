@@ -13,14 +13,14 @@
 
 #include "platform/Directory.h"
 #include "platform/Time.h"
-#include "scan/Records.h"
+#include "listing/Records.h"
 #include "settings/Settings.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 // The key text of one entry by OrderBy (empty when OrderBy is outside 1..5). `local` is
 // the entry's modification time in local time (read only for OrderBy 4).
-std::string SortKeyOf(const mdlVars::Settings& settings, const platform::DirEntry& entry,
+std::string SortKeyOf(const settings::Settings& settings, const platform::DirEntry& entry,
                       const platform::LocalDateTime& local);
 
 // The bytes that are compared for a key: the collation key of its case-folded text.
@@ -31,7 +31,7 @@ std::string SortCollationKey(std::string_view key);
 void SortEntries(std::span<const std::string> keys, std::span<int32_t> order, bool ascending);
 
 // The same for records, by their SortKey texts.
-void SortEntries(std::span<const FileRecord> entries, std::span<int32_t> order, bool ascending);
+void SortEntries(std::span<const listing::FileRecord> entries, std::span<int32_t> order, bool ascending);
 
 // The order of names (as enumerated, no prefix) by the same comparison: indices into names.
 std::vector<int32_t> NameOrder(std::span<const std::string> names, bool ascending);
@@ -39,4 +39,4 @@ std::vector<int32_t> NameOrder(std::span<const std::string> names, bool ascendin
 // Sorts names in place by that order.
 void SortNames(std::vector<std::string>& names, bool ascending);
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "scan/DirectoryBlocks.h"
-#include "scan/Progress.h"
-#include "scan/SizeText.h"
+#include "listing/Progress.h"
+#include "text/SizeText.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 namespace {
 
 class WalkerBase {
 public:
-    WalkerBase(RunContext& ctx, mdlPrint::Dispatcher& out, WalkKind kind, const std::string& root, int32_t share)
+    WalkerBase(listing::RunContext& ctx, listing::Writer& out, WalkKind kind, const std::string& root, int32_t share)
         : ctx_(ctx),
           out_(out),
           producer_(ctx, kind, WalkWorkers(ctx.settings)),
@@ -55,8 +55,8 @@ protected:
         return true;
     }
 
-    RunContext& ctx_;
-    mdlPrint::Dispatcher& out_;
+    listing::RunContext& ctx_;
+    listing::Writer& out_;
 
 private:
     DirectoryProducer producer_;
@@ -67,7 +67,7 @@ private:
 // walked; the walk keeps only the number of subdirectories still to come per level.
 class BlockWalker : public WalkerBase {
 public:
-    BlockWalker(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& root, int32_t share)
+    BlockWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
         : WalkerBase(ctx, out, WalkKind::Blocks, root, share) {}
 
     bool Walk() {
@@ -125,7 +125,7 @@ private:
         summary += ' ';
         summary += ctx_.messages[count == 1 ? 113 : 114];
         summary += ", ";
-        summary += FormatSize(listing.bytes, ctx_.messages, ctx_.locale);
+        summary += text::FormatSize(listing.bytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         return summary;
     }
 };
@@ -134,7 +134,7 @@ private:
 // subdirectory's record waits only until its own enumeration has started or failed.
 class TreeWalker : public WalkerBase {
 public:
-    TreeWalker(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& root, int32_t share)
+    TreeWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
         : WalkerBase(ctx, out, WalkKind::Tree, root, share), root_(root) {}
 
     bool Walk() {
@@ -148,7 +148,7 @@ public:
             const DirectoryListing& listing = frame.block.listing;
             if (frame.next < listing.count) {
                 const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
-                const FileRecord& record = listing.records[index];
+                const listing::FileRecord& record = listing.records[index];
                 if (!Descends(frame.block.level) || !listing.walkable[index]) {
                     out_.PrintFileLine(root_, record);
                     if (ShouldStop()) return Stopped();
@@ -197,9 +197,9 @@ private:
 
 }  // namespace
 
-bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share) {
-    if (ctx.settings.Format == mdlVars::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
+bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+    if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
     return BlockWalker(ctx, out, path, share).Walk();
 }
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

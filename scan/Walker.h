@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "output/Dispatcher.h"
-#include "scan/RunContext.h"
+#include "listing/Writer.h"
+#include "listing/RunContext.h"
 
-namespace mdlScan {
+namespace kartolin::scan {
 
 // Styles 0, 1, 2 and 4, from `path` (level 0) with the progress share `share`.
 // Styles 0, 1, 4: one PrintDirectory per directory, in pre-order.
@@ -18,11 +18,11 @@ namespace mdlScan {
 // (a subdirectory that cannot be enumerated is not printed), so nothing of the tree is
 // collected. Also stops when the output has failed.
 // Returns false when `path` itself cannot be enumerated.
-bool WalkDirectory(RunContext& ctx, mdlPrint::Dispatcher& out, const std::string& path, int32_t share);
+bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share);
 
 // The directory view below ctx.lists.DirList[index] (which the caller has set up), with
-// the whole tree counted whatever SubLevel says: appends one DirRecord per directory in
+// the whole tree counted whatever SubLevel says: appends one listing::DirRecord per directory in
 // pre-order, subdirectories in name order, and cumulates the subtree counts.
-void WalkDirectoryView(RunContext& ctx, int32_t index, int32_t share);
+void WalkDirectoryView(listing::RunContext& ctx, int32_t index, int32_t share);
 
-}  // namespace mdlScan
+}  // namespace kartolin::scan

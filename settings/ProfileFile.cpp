@@ -5,7 +5,7 @@
 #include "platform/Directory.h"
 #include "platform/Files.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 namespace {
 
@@ -208,4 +208,4 @@ kartolin::Status ProfileFile::Save(const std::string& path) const {
     return platform::WriteFileAtomically(path, Serialize());
 }
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

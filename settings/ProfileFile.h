@@ -16,7 +16,7 @@
 
 #include "platform/Result.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 class ProfileFile {
 public:
@@ -63,4 +63,4 @@ private:
     bool bom_ = false;  // the file began with a UTF-8 byte order mark, kept on writing
 };
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 // OutputKind values.
 enum OutputKind : int32_t {
@@ -29,4 +29,4 @@ struct RunState {
     int32_t PageNumber = 0;
 };
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

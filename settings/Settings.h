@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 // A date with day resolution (the filter dates).
 struct CivilDate {
@@ -102,4 +102,4 @@ struct Settings {
 inline constexpr std::array<const char*, 6> kDatePatterns{
     "dd/mm/yy", "mm/dd/yy", "yy/mm/dd", "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"};
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 namespace {
 
@@ -78,4 +78,4 @@ kartolin::Status SettingsStore::Save() const {
     return file_.Save(path_);
 }
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

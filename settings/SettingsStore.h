@@ -20,7 +20,7 @@
 #include "platform/SettingsBackend.h"
 #include "settings/ProfileFile.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 class SettingsStore {
 public:
@@ -52,4 +52,4 @@ private:
 // The text written for `value` so that the profile reader gives `value` back exactly.
 std::string QuoteForStore(std::string_view value);
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -7,7 +7,7 @@
 #include "platform/Paths.h"
 #include "settings/ValueCodec.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 // Holds the filter file in memory for one whole load or save, so that it is read once
 // and written once. Only the outermost session of a nested group call owns the file.
@@ -166,4 +166,4 @@ kartolin::Status SettingsStorage::SaveAllSettings() {
     });
 }
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -1,4 +1,4 @@
-// Loading and saving the settings (module mdlVars): the read and write primitives that
+// Loading and saving the settings: the read and write primitives that
 // RunState::FilterFileMode points either at the per-user settings store or at the filter
 // file RunState::FilterFilePath, and the loads and saves of the six settings groups.
 //
@@ -23,7 +23,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 inline constexpr std::string_view kStoreApplication = "Kartolin 3.0";
 inline constexpr std::string_view kStoreSection = "Settings";
@@ -108,4 +108,4 @@ private:
     std::optional<ProfileFile> filterFile_;  // the filter file during one load or save
 };
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -4,7 +4,7 @@
 #include "settings/Storage.h"
 #include "settings/ValueCodec.h"
 
-namespace mdlVars {
+namespace kartolin::settings {
 
 namespace {
 
@@ -183,4 +183,4 @@ void SettingsStorage::WriteColumns() {
     Put("TShow", codec::FormatFlags(s.TShow));
 }
 
-}  // namespace mdlVars
+}  // namespace kartolin::settings

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace mdlVars::codec {
+namespace kartolin::settings::codec {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::optional<std::array<int16_t, 5>> ParseAttr(std::string_view text) {
     return attr;
 }
 
-}  // namespace mdlVars::codec
+}  // namespace kartolin::settings::codec

@@ -14,7 +14,7 @@
 #include "platform/Locale.h"
 #include "settings/Settings.h"
 
-namespace mdlVars::codec {
+namespace kartolin::settings::codec {
 
 // "True" / "False". Reading accepts either word in any case, or any number (0 is false).
 std::string FormatBool(bool value);
@@ -75,4 +75,4 @@ std::optional<std::array<bool, N>> ParseFlags(std::string_view text) {
 std::string FormatAttr(const std::array<int16_t, 5>& attr);
 std::optional<std::array<int16_t, 5>> ParseAttr(std::string_view text);
 
-}  // namespace mdlVars::codec
+}  // namespace kartolin::settings::codec

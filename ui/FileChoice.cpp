@@ -2,20 +2,20 @@
 
 #include <functional>
 
-#include "output/text/OutputFileName.h"
+#include "output/OutputFileName.h"
 #include "platform/Directory.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 #include "settings/RunState.h"
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
 constexpr int kPdfType = 5;
 
 bool HasExtension(const std::string& path) {
-    return mdlFileRoutines::FileNamePart(path).find('.') != std::string::npos;
+    return text::FileNamePart(path).find('.') != std::string::npos;
 }
 
 std::string WithExtension(const std::string& path, std::string_view extension) {
@@ -33,7 +33,7 @@ std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, 
         const std::string path = complete(FromQt(saved->path), saved->type);
         if (platform::KindOf(path) == platform::PathKind::Missing) return SavedFile{ToQt(path), saved->type};
         const QMessageBox::StandardButton answer =
-            dialogs.Ask(owner, QMessageBox::Information, MessageText(mdlPrintText::OverwriteQuestion(path)),
+            dialogs.Ask(owner, QMessageBox::Information, MessageText(output::OverwriteQuestion(path)),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes) return SavedFile{ToQt(path), saved->type};
         name = path;
@@ -43,7 +43,7 @@ std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, 
 
 }  // namespace
 
-QStringList OutputFileTypes(const mdlVars::MessageTable& messages) {
+QStringList OutputFileTypes(const lang::MessageTable& messages) {
     return {ToQt(messages[18]) + QStringLiteral(" (*.txt)"),
             ToQt(messages[19]) + QStringLiteral(" (*.txt)"),
             ToQt(messages[20]) + QStringLiteral(" (*.htm *.html)"),
@@ -52,28 +52,28 @@ QStringList OutputFileTypes(const mdlVars::MessageTable& messages) {
             QStringLiteral("PDF file (*.pdf)")};
 }
 
-QStringList FilterFileTypes(const mdlVars::MessageTable& messages) {
+QStringList FilterFileTypes(const lang::MessageTable& messages) {
     return {ToQt(messages[16]) + QStringLiteral(" (*.ktf)"), ToQt(messages[17]) + QStringLiteral(" (*)")};
 }
 
 int32_t OutputKindOfType(int type) {
-    if (type == kPdfType) return mdlVars::kOutputPdf;
-    if (type < 0 || type > mdlVars::kOutputXml) return mdlVars::kOutputText;
+    if (type == kPdfType) return settings::kOutputPdf;
+    if (type < 0 || type > settings::kOutputXml) return settings::kOutputText;
     return type;
 }
 
 int TypeOfOutputKind(int32_t kind) {
-    if (kind == mdlVars::kOutputPdf) return kPdfType;
-    if (kind < 0 || kind > mdlVars::kOutputXml) return 0;
+    if (kind == settings::kOutputPdf) return kPdfType;
+    if (kind < 0 || kind > settings::kOutputXml) return 0;
     return kind;
 }
 
-std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owner, const mdlVars::MessageTable& messages,
+std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owner, const lang::MessageTable& messages,
                                              const std::string& directory, const std::string& name, int type) {
     const auto complete = [](const std::string& path, int chosen) {
         const int32_t kind = OutputKindOfType(chosen);
-        if (kind == mdlVars::kOutputPdf) return WithExtension(path, ".pdf");
-        return mdlPrintText::OutputFileExtensionRule(path, kind);
+        if (kind == settings::kOutputPdf) return WithExtension(path, ".pdf");
+        return output::OutputFileExtensionRule(path, kind);
     };
     const std::optional<SavedFile> saved =
         SaveWithQuestion(dialogs, owner, OutputFileTypes(messages), directory, name, type, complete);
@@ -82,14 +82,14 @@ std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owne
 }
 
 std::optional<std::string> ChooseFilterFileToLoad(UserDialogs& dialogs, QWidget* owner,
-                                                  const mdlVars::MessageTable& messages, const std::string& directory) {
+                                                  const lang::MessageTable& messages, const std::string& directory) {
     const std::optional<QString> file = dialogs.OpenFile(owner, ToQt(directory), FilterFileTypes(messages));
     if (!file) return std::nullopt;
     return FromQt(*file);
 }
 
 std::optional<std::string> ChooseFilterFileToSave(UserDialogs& dialogs, QWidget* owner,
-                                                  const mdlVars::MessageTable& messages, const std::string& directory,
+                                                  const lang::MessageTable& messages, const std::string& directory,
                                                   const std::string& name) {
     const auto complete = [](const std::string& path, int) { return WithExtension(path, ".ktf"); };
     const std::optional<SavedFile> saved =
@@ -98,4 +98,4 @@ std::optional<std::string> ChooseFilterFileToSave(UserDialogs& dialogs, QWidget*
     return FromQt(saved->path);
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -11,17 +11,17 @@
 #include <string>
 
 #include "ui/UserDialogs.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
 
 class QWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // The output file types in the order of their OutputKind (plain text, tab-delimited,
 // HTML, CSV, XML), then the printed layout as a PDF file.
-QStringList OutputFileTypes(const mdlVars::MessageTable& messages);
+QStringList OutputFileTypes(const lang::MessageTable& messages);
 // "Kartolin filter (*.ktf)" and "All files (*)" in the language of the messages.
-QStringList FilterFileTypes(const mdlVars::MessageTable& messages);
+QStringList FilterFileTypes(const lang::MessageTable& messages);
 
 // The OutputKind of a position in OutputFileTypes, and back (kOutputPdf is the sixth).
 int32_t OutputKindOfType(int type);
@@ -34,14 +34,14 @@ struct OutputChoice {
 
 // The Save dialog of a file run, started in `directory` with the file name `name` and
 // the type `type` preselected. nullopt when the user cancels.
-std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owner, const mdlVars::MessageTable& messages,
+std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owner, const lang::MessageTable& messages,
                                              const std::string& directory, const std::string& name, int type);
 
 // The Open and Save dialogs of a filter file; nullopt when the user cancels.
 std::optional<std::string> ChooseFilterFileToLoad(UserDialogs& dialogs, QWidget* owner,
-                                                  const mdlVars::MessageTable& messages, const std::string& directory);
+                                                  const lang::MessageTable& messages, const std::string& directory);
 std::optional<std::string> ChooseFilterFileToSave(UserDialogs& dialogs, QWidget* owner,
-                                                  const mdlVars::MessageTable& messages, const std::string& directory,
+                                                  const lang::MessageTable& messages, const std::string& directory,
                                                   const std::string& name);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -8,10 +8,10 @@
 
 #include <optional>
 
-#include "scan/Names.h"
+#include "text/Names.h"
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -51,7 +51,7 @@ void FittedLabel::Refit() {
             setText(full_);
             break;
         case Fit::Path:
-            setText(ToQt(mdlScan::ShortenPath(FromQt(full_), Room(), QtTextMeasure(font()))));
+            setText(ToQt(text::ShortenPath(FromQt(full_), Room(), QtTextMeasure(font()))));
             break;
         case Fit::End:
             setText(fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width()));
@@ -84,4 +84,4 @@ void FittedLabel::dropEvent(QDropEvent* event) {
     emit pathDropped(*path);
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

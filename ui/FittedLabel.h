@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class FittedLabel final : public QLabel {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     Fit fit_ = Fit::Whole;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

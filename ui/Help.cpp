@@ -5,11 +5,11 @@
 
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 void ShowHelp(const std::string& helpFile) {
     // As with any help viewer, a failure to open is the browser's to report.
     (void)QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(helpFile)));
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // Opens `helpFile` (a full path) with the desktop's handler for HTML files.
 void ShowHelp(const std::string& helpFile);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "scan/TextMeasure.h"
+#include "text/TextMeasure.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 inline QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -27,7 +27,7 @@ inline QString MessageText(std::string_view text) {
 }
 
 // Text widths in a font, as a window or dialog draws them.
-class QtTextMeasure final : public mdlScan::TextMeasure {
+class QtTextMeasure final : public text::TextMeasure {
 public:
     explicit QtTextMeasure(const QFont& font) : metrics_(font) {}
     double Width(std::string_view text) const override { return metrics_.horizontalAdvance(ToQt(text)); }
@@ -36,4 +36,4 @@ private:
     QFontMetricsF metrics_;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

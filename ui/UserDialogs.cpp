@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -49,4 +49,4 @@ public:
 
 std::unique_ptr<UserDialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

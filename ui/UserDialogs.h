@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 inline constexpr const char* kProgramTitle = "Kartolin";
 
@@ -44,4 +44,4 @@ public:
 // The desktop's dialogs (native where the platform has them).
 std::unique_ptr<UserDialogs> MakeQtDialogs();
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -17,7 +17,7 @@
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/NumberText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 constexpr std::array<const char*, 5> kFileNames{"chkName", "chkDOS", "chkSize", "chkTime", "chkAttr"};
@@ -96,7 +96,7 @@ void frmColumns::SetCaptions() {
 
 void frmColumns::Form_Load() {
     SetCaptions();
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     txtLevel->setText(QString::number(s.SubLevel));
     for (std::size_t i = 0; i < fileColumns_.size(); ++i) fileColumns_[i]->setChecked(s.FShow[i]);
     for (std::size_t i = 0; i < dirColumns_.size(); ++i) dirColumns_[i]->setChecked(s.TShow[i]);
@@ -111,7 +111,7 @@ void frmColumns::cmdOK_Click() {
                     txtLevel);
         return;
     }
-    mdlVars::Settings& s = ctx_.settings;
+    settings::Settings& s = ctx_.settings;
     s.SubLevel = static_cast<int32_t>(*level);
     for (std::size_t i = 0; i < fileColumns_.size(); ++i) s.FShow[i] = fileColumns_[i]->checkState() != Qt::Unchecked;
     for (std::size_t i = 0; i < dirColumns_.size(); ++i) s.TShow[i] = dirColumns_[i]->checkState() != Qt::Unchecked;
@@ -125,4 +125,4 @@ void frmColumns::cmdHelp_Click() {
     if (ctx_.showHelp) ctx_.showHelp();
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class KeyPreview;
 
@@ -51,4 +51,4 @@ private:
     QPushButton* cmdHelp = nullptr;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -24,12 +24,12 @@
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/NumberText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
-QDate ToQDate(const mdlVars::CivilDate& date) { return QDate(date.year, date.month, date.day); }
-mdlVars::CivilDate FromQDate(const QDate& date) { return {date.year(), date.month(), date.day()}; }
+QDate ToQDate(const settings::CivilDate& date) { return QDate(date.year, date.month, date.day); }
+settings::CivilDate FromQDate(const QDate& date) { return {date.year(), date.month(), date.day()}; }
 
 // The user's short date, always with a four-digit year.
 QString DateDisplayFormat() {
@@ -200,11 +200,11 @@ void frmFilter::SetCaptions() {
 
 void frmFilter::Form_Load() {
     SetCaptions();
-    const mdlVars::Settings& s = ctx_.settings;
-    chkName->setChecked(s.Filter[mdlVars::kFilterName]);
-    chkSize->setChecked(s.Filter[mdlVars::kFilterSize]);
-    chkDate->setChecked(s.Filter[mdlVars::kFilterDate]);
-    chkAttr->setChecked(s.Filter[mdlVars::kFilterAttributes]);
+    const settings::Settings& s = ctx_.settings;
+    chkName->setChecked(s.Filter[settings::kFilterName]);
+    chkSize->setChecked(s.Filter[settings::kFilterSize]);
+    chkDate->setChecked(s.Filter[settings::kFilterDate]);
+    chkAttr->setChecked(s.Filter[settings::kFilterAttributes]);
     txtName->setText(ToQt(s.FilterName));
     cmbSize->setCurrentIndex(s.FilterSizeMin ? 0 : 1);
     txtSize->setText(QString::number(s.FilterSize));
@@ -253,11 +253,11 @@ void frmFilter::cmdOK_Click() {
         return;
     }
 
-    mdlVars::Settings& s = ctx_.settings;
-    s.Filter[mdlVars::kFilterName] = chkName->checkState() != Qt::Unchecked;
-    s.Filter[mdlVars::kFilterSize] = chkSize->checkState() != Qt::Unchecked;
-    s.Filter[mdlVars::kFilterDate] = chkDate->checkState() != Qt::Unchecked;
-    s.Filter[mdlVars::kFilterAttributes] = chkAttr->checkState() != Qt::Unchecked;
+    settings::Settings& s = ctx_.settings;
+    s.Filter[settings::kFilterName] = chkName->checkState() != Qt::Unchecked;
+    s.Filter[settings::kFilterSize] = chkSize->checkState() != Qt::Unchecked;
+    s.Filter[settings::kFilterDate] = chkDate->checkState() != Qt::Unchecked;
+    s.Filter[settings::kFilterAttributes] = chkAttr->checkState() != Qt::Unchecked;
     s.FilterName = FromQt(txtName->text());
     s.FilterSizeMin = cmbSize->currentIndex() != 1;
     s.FilterSize = static_cast<int32_t>(rounded);
@@ -286,4 +286,4 @@ void frmFilter::cmdOK_Click() {
 
 void frmFilter::cmdCancel_Click() { reject(); }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class KeyPreview;
 
@@ -85,4 +85,4 @@ private:
     QPushButton* cmdCancel = nullptr;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

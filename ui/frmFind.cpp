@@ -8,9 +8,9 @@
 
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
-frmFind::frmFind(const mdlVars::MessageTable& messages, QWidget* parent) : QDialog(parent) {
+frmFind::frmFind(const lang::MessageTable& messages, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Kartolin - Select Find window"));
 
@@ -39,7 +39,7 @@ frmFind::frmFind(const mdlVars::MessageTable& messages, QWidget* parent) : QDial
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmFind::Initialize(const std::vector<mdlFind::FindWindow>& windows) {
+void frmFind::Initialize(const std::vector<listing::FindWindow>& windows) {
     lstFind->clear();
     for (std::size_t i = 0; i < windows.size(); ++i) {
         auto* item = new QListWidgetItem(ToQt(windows[i].title), lstFind);
@@ -55,8 +55,8 @@ void frmFind::cmdOK_Click() {
     accept();
 }
 
-std::optional<std::size_t> frmFind::Choose(QWidget* owner, const mdlVars::MessageTable& messages,
-                                           const std::vector<mdlFind::FindWindow>& windows) {
+std::optional<std::size_t> frmFind::Choose(QWidget* owner, const lang::MessageTable& messages,
+                                           const std::vector<listing::FindWindow>& windows) {
     if (windows.empty()) return std::nullopt;
     if (windows.size() == 1) return 0;
     frmFind dialog(messages, owner);
@@ -65,4 +65,4 @@ std::optional<std::size_t> frmFind::Choose(QWidget* owner, const mdlVars::Messag
     return dialog.choice();
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -10,30 +10,30 @@
 #include <vector>
 
 #include "findimport/FindWindowSource.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class frmFind final : public QDialog {
     Q_OBJECT
 
 public:
-    frmFind(const mdlVars::MessageTable& messages, QWidget* parent = nullptr);
+    frmFind(const lang::MessageTable& messages, QWidget* parent = nullptr);
 
     // Fills the list with the windows' titles (two windows of the same title are two
     // entries) and selects the first.
-    void Initialize(const std::vector<mdlFind::FindWindow>& windows);
+    void Initialize(const std::vector<listing::FindWindow>& windows);
     // The chosen window's position in the list given to Initialize; nullopt until OK.
     std::optional<std::size_t> choice() const { return choice_; }
 
     // Asks the user to choose among `windows`: the first without asking when there is
     // only one, nullopt when there is none or the user cancels.
-    static std::optional<std::size_t> Choose(QWidget* owner, const mdlVars::MessageTable& messages,
-                                             const std::vector<mdlFind::FindWindow>& windows);
+    static std::optional<std::size_t> Choose(QWidget* owner, const lang::MessageTable& messages,
+                                             const std::vector<listing::FindWindow>& windows);
 
 private slots:
     void cmdOK_Click();
@@ -46,4 +46,4 @@ private:
     std::optional<std::size_t> choice_;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -20,7 +20,7 @@
 #include "ui/widgets/PreviewListing.h"
 #include "ui/widgets/PreviewPicture.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 constexpr std::array<const char*, 6> kOptionNames{"optNoSub", "optSub", "optSubTree", "optTree", "optFull", "optFind"};
@@ -52,14 +52,14 @@ void frmFormat::BuildControls() {
         group->addButton(options_[i], static_cast<int>(i));
         column->addWidget(options_[i]);
         // Double-clicking a style is OK, except for the Find-window list.
-        if (i != static_cast<std::size_t>(mdlVars::kFindWindowList)) options_[i]->installEventFilter(this);
+        if (i != static_cast<std::size_t>(settings::kFindWindowList)) options_[i]->installEventFilter(this);
     }
     column->addStretch();
     // Clicks and the arrow keys alike: the preview follows the selection.
     connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) ShowFormat(-1);
     });
-    options_[mdlVars::kFindWindowList]->setToolTip(
+    options_[settings::kFindWindowList]->setToolTip(
         QStringLiteral("Lists the result list of a search window of the file manager"));
 
     picPreview = Named<QLabel>("picPreview");
@@ -112,12 +112,12 @@ int frmFormat::ReadFormatFromButtons() const {
     for (const int style : {0, 1, 2, 3, 5}) {
         if (options_[static_cast<std::size_t>(style)]->isChecked()) return style;
     }
-    return mdlVars::kFullPathList;
+    return settings::kFullPathList;
 }
 
 void frmFormat::ShowFormat(int value) {
     if (value == -1) value = ReadFormatFromButtons();
-    if (value < 0 || value > mdlVars::kFindWindowList) return;
+    if (value < 0 || value > settings::kFindWindowList) return;
     const auto i = static_cast<std::size_t>(value);
     options_[i]->setChecked(true);
     picPreview->setPixmap(previews_[i]);
@@ -152,4 +152,4 @@ void frmFormat::Command1_Click() {
     RenderPreviews();
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class KeyPreview;
 
@@ -64,4 +64,4 @@ private:
     QPushButton* Command1 = nullptr;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

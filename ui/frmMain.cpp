@@ -17,8 +17,6 @@
 #include <array>
 #include <cstdio>
 
-#include "app/cli/UnattendedRun.h"
-#include "app/cli/Usage.h"
 #include "output/Fields.h"
 #include "platform/Paths.h"
 #include "printer/qt/PrinterOutput.h"
@@ -26,9 +24,9 @@
 #include "ui/FittedLabel.h"
 #include "ui/Help.h"
 #include "ui/QtText.h"
-#include "ui/lang/Messages.h"
+#include "lang/Messages.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -75,7 +73,7 @@ void WriteStandardError(std::string_view text) {
 frmMain::frmMain(MainWindowServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
-      store_(platform::SettingsStorePath(mdlVars::kStoreApplication)),
+      store_(platform::SettingsStorePath(settings::kStoreApplication)),
       locale_(platform::ReadLocaleFormats()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kartolin"));
@@ -91,16 +89,16 @@ frmMain::frmMain(MainWindowServices services, QWidget* parent)
     if (!services_.printerInstalled) {
         services_.printerInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     }
-    if (!services_.defaultPrinter) services_.defaultPrinter = mdlPrintPrinter::qt::DefaultPrinterName;
+    if (!services_.defaultPrinter) services_.defaultPrinter = printer::qt::DefaultPrinterName;
 
-    mdlVars::StorageCallbacks callbacks;
+    settings::StorageCallbacks callbacks;
     callbacks.MakeFilterLabel = [this] { MakeFilterLabel(); };
     callbacks.MakeFormatLabel = [this] { MakeFormatLabel(); };
     callbacks.MakePathLabel = [this] { MakePathLabel(); };
     callbacks.SetOutputTo = [this](int32_t value) { SetOutputTo(value); };
     callbacks.GetOutputTo = [this] { return GetOutputTo(); };
     callbacks.DefaultPrinterName = services_.defaultPrinter;
-    storage_ = std::make_unique<mdlVars::SettingsStorage>(settings_, run_, store_, std::move(callbacks), locale_);
+    storage_ = std::make_unique<settings::SettingsStorage>(settings_, run_, store_, std::move(callbacks), locale_);
 
     BuildControls();
 }
@@ -220,29 +218,29 @@ void frmMain::SetCaptions() {
     cmdHelp->setText(caption(15));
 }
 
-std::optional<int> frmMain::Load(const mdlCommandLine::CommandLine& line) {
+std::optional<int> frmMain::Load(const ApplyCommandLine& applyCommandLine) {
     // A store that cannot be read gives the defaults, as a missing one does.
     (void)store_.Load();
     (void)storage_->LoadAllSettings();
-    mdlVars::LoadedMessages loaded = mdlVars::LoadMessages(settings_, services_.dataDir);
+    lang::LoadedMessages loaded = lang::LoadMessages(settings_, services_.dataDir);
     messages_ = std::move(loaded.messages);
     helpFile_ = std::move(loaded.helpFile);
     SetCaptions();
 
-    mdlCommandLine::Session session{settings_, run_, *storage_, messages_, locale_, WriteStandardError};
-    if (const std::optional<std::string> error = mdlCommandLine::ProcessCommandLine(line, session)) {
-        const std::string text = mdlCommandLine::CommandLineErrorText(*error, messages_);
-        WriteStandardError(text);
-        dialogs_->Tell(nullptr, QMessageBox::Warning, MessageText(text).trimmed());
-        return mdlCommandLine::kExitUsage;
+    CommandLineOutcome outcome;
+    if (applyCommandLine) outcome = applyCommandLine(StartSettings{settings_, run_, *storage_, messages_, locale_});
+    if (outcome.errorText) {
+        WriteStandardError(*outcome.errorText);
+        dialogs_->Tell(nullptr, QMessageBox::Warning, MessageText(*outcome.errorText).trimmed());
+        return outcome.exitStatus;
     }
-    if (line.type) {
+    if (outcome.typeGiven) {
         // A PDF file is a file target here: its save dialog comes with PDF preselected.
-        if (run_.OutputKind == mdlVars::kOutputPdf) settings_.OutputTo = 1;
+        if (run_.OutputKind == settings::kOutputPdf) settings_.OutputTo = 1;
         outputType_ = TypeOfOutputKind(run_.OutputKind);
         SetOutputTo(settings_.OutputTo);
     }
-    if (line.output) outputName_ = run_.OutputFileName;
+    if (outcome.outputGiven) outputName_ = run_.OutputFileName;
     MakePathLabel();
     MakeFilterLabel();
     MakeFormatLabel();
@@ -269,7 +267,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::MakeFilterLabel() {
-    const QString text = ToQt(mdlPrint::FilterDescription(settings_, messages_, locale_));
+    const QString text = ToQt(output::FilterDescription(settings_, messages_, locale_));
     lblFilter->SetContent(text, FittedLabel::Fit::End);
     lblFilter->setToolTip(PlainToolTip(text));
 }
@@ -284,7 +282,7 @@ void frmMain::MakeFormatLabel() {
 }
 
 void frmMain::MakePathLabel() {
-    if (settings_.Format == mdlVars::kListFile) {
+    if (settings_.Format == settings::kListFile) {
         lblPath->SetContent(ToQt(messages_[144]), FittedLabel::Fit::Whole);
         return;
     }
@@ -309,10 +307,10 @@ int32_t frmMain::GetOutputTo() const {
 }
 
 void frmMain::UpdateListFileButtons() {
-    const bool enabled = settings_.Format != mdlVars::kListFile;
+    const bool enabled = settings_.Format != settings::kListFile;
     cmdBrowse->setEnabled(enabled);
     cmdFilter->setEnabled(enabled);
     cmdFormat->setEnabled(enabled);
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

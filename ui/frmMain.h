@@ -17,28 +17,43 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/CommandLine.h"
-#include "app/gui/ListingRun.h"
+#include "ui/ListingRun.h"
 #include "platform/Locale.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
 #include "ui/UserDialogs.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
+#include "listing/FindWindows.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace mdlFind {
-class FindWindowSource;
-}
-
-namespace mdlUi {
+namespace kartolin::ui {
 
 class FittedLabel;
+
+// What the program's start lends the window's load to carry the command line out with.
+struct StartSettings {
+    settings::Settings& settings;
+    settings::RunState& run;
+    settings::SettingsStorage& storage;
+    const lang::MessageTable& messages;
+    const platform::LocaleFormats& locale;
+};
+
+// What the command line did: the error that ends the program (its text, already framed,
+// and the exit status), and whether it chose an output type and an output file.
+struct CommandLineOutcome {
+    std::optional<std::string> errorText;
+    int exitStatus = 0;
+    bool typeGiven = false;
+    bool outputGiven = false;
+};
+using ApplyCommandLine = std::function<CommandLineOutcome(const StartSettings&)>;
 
 // What the window uses from outside; every member may stay empty for the program's own.
 struct MainWindowServices {
@@ -46,8 +61,8 @@ struct MainWindowServices {
     std::string dataDir;                                         // platform::DataDirectory()
     std::function<bool()> printerInstalled;                      // the system's printers
     std::function<std::optional<std::string>()> defaultPrinter;  // the system's default printer
-    mdlFind::FindWindowSource* findWindows = nullptr;            // the platform's search windows
-    mdlGui::WriterFactory makeWriter;                            // mdlGui::MakeWriter
+    listing::FindWindowSource* findWindows = nullptr;            // the platform's search windows
+    ui::WriterFactory makeWriter;                            // ui::MakeWriter
 };
 
 class frmMain final : public QWidget {
@@ -60,7 +75,8 @@ public:
     // The load: all settings from the store, the messages, the captions, the command line,
     // the file target when no printer is installed. nullopt when the window is to be shown;
     // otherwise the program ends with the returned status (a command-line error was shown).
-    std::optional<int> Load(const mdlCommandLine::CommandLine& line);
+    // Without a command line the window starts from the stored settings.
+    std::optional<int> Load(const ApplyCommandLine& applyCommandLine = {});
 
     // The label builders; the settings load, the dialogs and the drop call them.
     void MakeFilterLabel();
@@ -70,20 +86,20 @@ public:
     void SetOutputTo(int32_t value);
     int32_t GetOutputTo() const;
 
-    mdlVars::Settings& settings() { return settings_; }
-    mdlVars::RunState& runState() { return run_; }
-    mdlVars::SettingsStorage& storage() { return *storage_; }
-    mdlVars::SettingsStore& store() { return store_; }
+    settings::Settings& settings() { return settings_; }
+    settings::RunState& runState() { return run_; }
+    settings::SettingsStorage& storage() { return *storage_; }
+    settings::SettingsStore& store() { return store_; }
     const platform::LocaleFormats& locale() const { return locale_; }
-    const mdlVars::MessageTable& messages() const { return messages_; }
+    const lang::MessageTable& messages() const { return messages_; }
     const std::string& helpFile() const { return helpFile_; }
     UserDialogs& dialogs() { return *dialogs_; }
     bool running() const { return listing_ != nullptr; }
     // The run in progress, else the last one; null before the first run.
-    const mdlGui::ListingRun* lastRun() const { return listing_ ? listing_.get() : endedRun_.get(); }
+    const ui::ListingRun* lastRun() const { return listing_ ? listing_.get() : endedRun_.get(); }
 
 signals:
-    // A run started with OK has ended; outcome is a mdlScan::RunOutcome.
+    // A run started with OK has ended; outcome is a run::RunOutcome.
     void runFinished(int outcome);
 
 protected:
@@ -115,20 +131,20 @@ private:
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
 
-    mdlVars::Settings settings_;
-    mdlVars::RunState run_;
-    mdlVars::SettingsStore store_;
+    settings::Settings settings_;
+    settings::RunState run_;
+    settings::SettingsStore store_;
     platform::LocaleFormats locale_;
-    std::unique_ptr<mdlVars::SettingsStorage> storage_;
-    mdlVars::MessageTable messages_;
+    std::unique_ptr<settings::SettingsStorage> storage_;
+    lang::MessageTable messages_;
     std::string helpFile_;
 
     // The output file dialog's preset: the name of -o or of the last file run, and the type.
     std::string outputName_;
     int outputType_ = 0;
 
-    std::unique_ptr<mdlGui::ListingRun> listing_;
-    std::unique_ptr<mdlGui::ListingRun> endedRun_;
+    std::unique_ptr<ui::ListingRun> listing_;
+    std::unique_ptr<ui::ListingRun> endedRun_;
 
     QLabel* Label1 = nullptr;
     FittedLabel* lblPath = nullptr;
@@ -152,4 +168,4 @@ private:
     QPushButton* cmdHelp = nullptr;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -2,11 +2,11 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "app/gui/ListingRun.h"
+#include "ui/ListingRun.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
-#include "scan/Driver.h"
-#include "scan/FileRoutines.h"
+#include "run/Driver.h"
+#include "text/FileRoutines.h"
 #include "ui/FileChoice.h"
 #include "ui/FittedLabel.h"
 #include "ui/Help.h"
@@ -16,7 +16,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 constexpr std::string_view kScreenFileName = "~kt00001.tmp";
@@ -31,11 +31,11 @@ void frmMain::AfterPathChange() {
 void frmMain::cmdBrowse_Click() {
     const std::optional<QString> folder = dialogs_->BrowseForFolder(this, ToQt(messages_[64]), ToQt(settings_.Path));
     if (!folder) return;
-    if (mdlScan::SetPath(settings_, FromQt(*folder))) AfterPathChange();
+    if (run::SetPath(settings_, FromQt(*folder))) AfterPathChange();
 }
 
 void frmMain::lblPath_Dropped(const QString& path) {
-    if (mdlScan::SetPath(settings_, FromQt(path))) AfterPathChange();
+    if (run::SetPath(settings_, FromQt(path))) AfterPathChange();
 }
 
 // The Filter, Format and Options dialogs; each saves its settings group on OK and
@@ -54,13 +54,13 @@ void frmMain::cmdFormat_Click() {
 
 void frmMain::cmdOptions_Click() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    const auto printers = mdlPrintPrinter::qt::QtPageSurface::ForPrinter();
+    const auto printers = printer::qt::QtPageSurface::ForPrinter();
     frmOptions dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
     dialog.exec();
 }
 
 std::string frmMain::FilterFileFolder() const {
-    const std::string folder = mdlFileRoutines::ParentPath(run_.FilterFilePath);
+    const std::string folder = text::ParentPath(run_.FilterFilePath);
     return folder.empty() ? platform::CurrentDirectory() : folder;
 }
 
@@ -77,7 +77,7 @@ void frmMain::cmdLoad_Click() {
 
 void frmMain::cmdSave_Click() {
     const std::optional<std::string> file = ChooseFilterFileToSave(
-        *dialogs_, this, messages_, FilterFileFolder(), mdlFileRoutines::FileNamePart(run_.FilterFilePath));
+        *dialogs_, this, messages_, FilterFileFolder(), text::FileNamePart(run_.FilterFilePath));
     if (!file) return;
     run_.FilterFilePath = *file;
     run_.FilterFileMode = true;
@@ -95,7 +95,7 @@ void frmMain::cmdOK_Click() {
     bool privateFile = false;
     switch (settings_.OutputTo) {
         case 0:
-            run_.OutputKind = mdlVars::kOutputPrinter;
+            run_.OutputKind = settings::kOutputPrinter;
             break;
         case 1: {
             const std::optional<OutputChoice> choice = ChooseOutputFile(
@@ -113,8 +113,8 @@ void frmMain::cmdOK_Click() {
                 dialogs_->Tell(this, QMessageBox::Warning, ToQt(folder.error().message));
                 return;
             }
-            run_.OutputFileName = mdlFileRoutines::AddBackslash(*folder) + std::string(kScreenFileName);
-            run_.OutputKind = mdlVars::kOutputText;
+            run_.OutputFileName = text::AddBackslash(*folder) + std::string(kScreenFileName);
+            run_.OutputKind = settings::kOutputText;
             privateFile = true;
             break;
         }
@@ -124,11 +124,11 @@ void frmMain::cmdOK_Click() {
 
 void frmMain::StartRun(bool privateFile) {
     endedRun_.reset();
-    mdlGui::RunRequest request{settings_, run_, messages_, locale_, services_.findWindows, services_.makeWriter,
+    ui::RunRequest request{settings_, run_, messages_, locale_, services_.findWindows, services_.makeWriter,
                                privateFile};
-    listing_ = std::make_unique<mdlGui::ListingRun>(std::move(request), *dialogs_);
+    listing_ = std::make_unique<ui::ListingRun>(std::move(request), *dialogs_);
     const int32_t outputTo = settings_.OutputTo;
-    connect(listing_.get(), &mdlGui::ListingRun::finished, this,
+    connect(listing_.get(), &ui::ListingRun::finished, this,
             [this, outputTo](int outcome, const QString& error) { RunEnded(outcome, error, outputTo); });
     setEnabled(false);
     setCursor(Qt::WaitCursor);
@@ -142,13 +142,13 @@ void frmMain::RunEnded(int outcome, const QString& error, int32_t outputTo) {
     setEnabled(true);
     activateWindow();
 
-    switch (static_cast<mdlScan::RunOutcome>(outcome)) {
-        case mdlScan::RunOutcome::Failed:
+    switch (static_cast<run::RunOutcome>(outcome)) {
+        case run::RunOutcome::Failed:
             dialogs_->Tell(this, QMessageBox::Critical, error);
             break;
-        case mdlScan::RunOutcome::Cancelled:
+        case run::RunOutcome::Cancelled:
             break;
-        case mdlScan::RunOutcome::Completed:
+        case run::RunOutcome::Completed:
             if (outputTo == 2) {
                 StartViewer();
             } else if (settings_.ExitWhenDone) {
@@ -170,4 +170,4 @@ void frmMain::StartViewer() {
                        .arg(program, ToQt(run_.OutputFileName)));
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -17,16 +17,16 @@
 #include <utility>
 
 #include "printer/PrintLayout.h"
-#include "printer/qt/frmPrinter.h"
-#include "scan/FileRoutines.h"
+#include "ui/frmPrinter.h"
+#include "text/FileRoutines.h"
 #include "settings/ValueCodec.h"
-#include "ui/lang/LanguageList.h"
+#include "lang/LanguageList.h"
 #include "ui/widgets/ClickablePicture.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/NumberText.h"
 #include "ui/widgets/Pictures.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -41,12 +41,12 @@ public:
 
 int16_t FontPoints(double points) {
     const double rounded = RoundHalfEven(points);
-    return static_cast<int16_t>(mdlFileRoutines::Clamp(rounded, 1.0, static_cast<double>(std::numeric_limits<int16_t>::max())));
+    return static_cast<int16_t>(text::Clamp(rounded, 1.0, static_cast<double>(std::numeric_limits<int16_t>::max())));
 }
 
 }  // namespace
 
-frmOptions::frmOptions(DialogContext& ctx, mdlPrintPrinter::PageSurface& surface, std::string dataDir,
+frmOptions::frmOptions(DialogContext& ctx, printer::PageSurface& surface, std::string dataDir,
                        FontChooser chooseFont, QWidget* parent)
     : QDialog(parent), ctx_(ctx), surface_(surface), dataDir_(std::move(dataDir)), chooseFont_(std::move(chooseFont)) {
     setWindowTitle(QStringLiteral("Kartolin - Options"));
@@ -71,18 +71,18 @@ frmOptions::~frmOptions() = default;
 int frmOptions::CurrentTab() const { return TabStrip->currentIndex() + 1; }
 
 void frmOptions::SelectTab(int tab) {
-    TabStrip->setCurrentIndex(mdlFileRoutines::Clamp(tab, 1, kOptionTabs) - 1);
+    TabStrip->setCurrentIndex(text::Clamp(tab, 1, kOptionTabs) - 1);
 }
 
 void frmOptions::Form_Load() {
     SetCaptions();
 
     // The tab of the last visit; a value that is not a whole number opens the first tab.
-    const std::string lastTab = ctx_.store.Get(mdlVars::kStoreSection, kLastTabKey).value_or("1");
+    const std::string lastTab = ctx_.store.Get(settings::kStoreSection, kLastTabKey).value_or("1");
     const int64_t tab = ParseWholeNumber(lastTab).value_or(1);
-    SelectTab(static_cast<int>(mdlFileRoutines::Clamp<int64_t>(tab, 1, kOptionTabs)));
+    SelectTab(static_cast<int>(text::Clamp<int64_t>(tab, 1, kOptionTabs)));
 
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     txtViewer->setText(ToQt(s.TextViewer));
     txtWidth->setText(QString::number(s.TextWidth));
     txtHeight->setText(QString::number(s.TextHeight));
@@ -113,10 +113,10 @@ void frmOptions::Form_Load() {
     txtHeader->setText(ToQt(s.Header));
     txtFooter->setText(ToQt(s.Footer));
 
-    const mdlVars::LanguageList languages = mdlVars::ListLanguages(dataDir_, s.Language);
+    const lang::LanguageList languages = lang::ListLanguages(dataDir_, s.Language);
     cmbLang->clear();
     LanguageFiles.clear();
-    for (const mdlVars::LanguageItem& item : languages.items) {
+    for (const lang::LanguageItem& item : languages.items) {
         const QPixmap flag = FlagPicture(item.picture);
         cmbLang->addItem(flag.isNull() ? QIcon() : QIcon(flag), ToQt(item.name), ToQt(item.key));
         LanguageFiles.push_back(item.file);
@@ -140,7 +140,7 @@ bool frmOptions::Form_KeyDown(QKeyEvent& key) {
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) step = -1;
     if (step == 0) return false;
     const int n = CurrentTab();
-    SelectTab(static_cast<int>(mdlFileRoutines::PositiveMod(n - 1 + step, kOptionTabs)) + 1);
+    SelectTab(static_cast<int>(text::PositiveMod(n - 1 + step, kOptionTabs)) + 1);
     return true;
 }
 
@@ -200,7 +200,7 @@ void frmOptions::cmdPrinter_Click() {
         ctx_.dialogs.Tell(this, QMessageBox::Warning, MessageText(ctx_.messages[100]));
         return;
     }
-    mdlPrintPrinter::qt::frmPrinter printer(ctx_, surface_, this);
+    ui::frmPrinter printer(ctx_, surface_, this);
     printer.exec();
     lblPrinter->setText(ToQt(ctx_.settings.PrinterName));
     // The printer may have changed: OK compares the margins with it again.
@@ -218,7 +218,7 @@ bool frmOptions::CheckNumbers() {
     const std::pair<QLineEdit*, QLabel*> margins[] = {
         {txtLeft, Label27}, {txtRight, Label14}, {txtTop, Label26}, {txtBottom, Label25}};
     for (const auto& [box, label] : margins) {
-        if (!mdlVars::codec::ParseFloat(FromQt(box->text()), ctx_.locale)) {
+        if (!settings::codec::ParseFloat(FromQt(box->text()), ctx_.locale)) {
             Refuse("The margin \"" + FromQt(WithoutAccessKey(label->text())) + "\" must be a number, such as " +
                        FormatSingle(12.5f, ctx_.locale) + ".",
                    box);
@@ -238,19 +238,19 @@ bool frmOptions::CheckNumbers() {
 bool frmOptions::CheckMargins() {
     if (InstalledPrinterCount() == 0 || !MarginsEdited) return true;
 
-    mdlVars::Settings& s = ctx_.settings;
-    mdlPrintPrinter::PrintLayout layout;
+    settings::Settings& s = ctx_.settings;
+    printer::PrintLayout layout;
     {
         // Measuring can take a moment; the question below comes with the normal pointer.
         WaitCursor wait;
         const bool portrait = s.Portrait;
         s.Portrait = optPort->isChecked();
-        mdlPrintPrinter::PreparePrinter(s, surface_, layout);
+        printer::PreparePrinter(s, surface_, layout);
         s.Portrait = portrait;
     }
 
     const auto read = [this](QLineEdit* box) {
-        return mdlVars::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
+        return settings::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
     };
     const std::array<std::pair<QLineEdit*, float>, 4> margins{{{txtLeft, layout.OffsetLeft},
                                                                {txtRight, layout.OffsetRight},
@@ -269,7 +269,7 @@ bool frmOptions::CheckMargins() {
     const float step = s.Inches ? 0.01f : 1.0f;
     for (const auto& [box, offset] : margins) {
         if (read(box) < offset) {
-            const auto raised = static_cast<float>(mdlFileRoutines::RoundToStep(offset, step, 1));
+            const auto raised = static_cast<float>(text::RoundToStep(offset, step, 1));
             box->setText(ToQt(FormatSingle(raised, ctx_.locale)));
         }
     }
@@ -282,7 +282,7 @@ void frmOptions::cmdOK_Click() {
     if (!CheckNumbers()) return;
     if (!CheckMargins()) return;
 
-    mdlVars::Settings& s = ctx_.settings;
+    settings::Settings& s = ctx_.settings;
     s.TextViewer = FromQt(txtViewer->text());
     s.TextWidth = static_cast<int32_t>(RoundHalfEven(LeadingNumber(FromQt(txtWidth->text()))));
     s.TextHeight = static_cast<int32_t>(RoundHalfEven(LeadingNumber(FromQt(txtHeight->text()))));
@@ -292,14 +292,14 @@ void frmOptions::cmdOK_Click() {
     s.FilesFirst = chkFF->checkState() != Qt::Unchecked;
     s.EmptyDirs = chkEmptyDirs->checkState() != Qt::Unchecked;
     const auto margin = [this](QLineEdit* box) {
-        return mdlVars::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
+        return settings::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
     };
     s.MarginLeft = margin(txtLeft);
     s.MarginRight = margin(txtRight);
     s.MarginTop = margin(txtTop);
     s.MarginBottom = margin(txtBottom);
     s.Portrait = optPort->isChecked();
-    const double copies = mdlFileRoutines::Clamp(LeadingNumber(FromQt(txtCopies->text())), 1.0, 999.0);
+    const double copies = text::Clamp(LeadingNumber(FromQt(txtCopies->text())), 1.0, 999.0);
     s.PrinterCopies = static_cast<int16_t>(RoundHalfEven(copies));
     s.FontName = ChosenFontName;
     s.FontSize = ChosenFontSize;
@@ -336,10 +336,10 @@ void frmOptions::reject() {
 }
 
 void frmOptions::done(int result) {
-    ctx_.store.Set(mdlVars::kStoreSection, kLastTabKey, std::to_string(CurrentTab()));
+    ctx_.store.Set(settings::kStoreSection, kLastTabKey, std::to_string(CurrentTab()));
     // Only the tab is lost when the store cannot be written; nothing to tell the user.
     (void)ctx_.store.Save();
     QDialog::done(result);
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

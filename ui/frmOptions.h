@@ -29,7 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class ClickablePicture;
 class KeyPreview;
@@ -43,7 +43,7 @@ public:
     // `surface` is the printer the margins are checked against and the printer dialog
     // lists; `dataDir` holds the language files. The program file is chosen with the
     // context's Open dialog.
-    frmOptions(DialogContext& ctx, mdlPrintPrinter::PageSurface& surface, std::string dataDir,
+    frmOptions(DialogContext& ctx, printer::PageSurface& surface, std::string dataDir,
                FontChooser chooseFont = NativeFontChooser(), QWidget* parent = nullptr);
     ~frmOptions() override;
 
@@ -88,7 +88,7 @@ private:
     bool CheckMargins();
 
     DialogContext& ctx_;
-    mdlPrintPrinter::PageSurface& surface_;
+    printer::PageSurface& surface_;
     std::string dataDir_;
     FontChooser chooseFont_;
     std::unique_ptr<KeyPreview> keys_;
@@ -166,4 +166,4 @@ private:
     QPushButton* cmdHelp = nullptr;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

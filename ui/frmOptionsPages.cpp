@@ -20,7 +20,7 @@
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/Pictures.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -84,7 +84,7 @@ QWidget* frmOptions::BuildGeneralPage() {
     Label13 = Named<QLabel>("Label13");
     Label2 = Named<QLabel>("Label2");
     cmbDate = Named<QComboBox>("cmbDate");
-    for (const char* pattern : mdlVars::kDatePatterns) cmbDate->addItem(QString::fromLatin1(pattern));
+    for (const char* pattern : settings::kDatePatterns) cmbDate->addItem(QString::fromLatin1(pattern));
     Label1 = Named<QLabel>("Label1");
     auto* fraInches = Named<QWidget>("fraInches");
     optInches = Named<QRadioButton>("optInches");
@@ -334,4 +334,4 @@ void frmOptions::SetCaptions() {
     cmdHelp->setText(Message(ctx_, 15));
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

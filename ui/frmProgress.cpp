@@ -11,14 +11,14 @@
 #include "ui/FittedLabel.h"
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 constexpr int kTimerMilliseconds = 1000;
 constexpr int kLabelCharacters = 48;  // the label's width in average characters
 }  // namespace
 
-frmProgress::frmProgress(const mdlVars::MessageTable& messages, UserDialogs& dialogs,
+frmProgress::frmProgress(const lang::MessageTable& messages, UserDialogs& dialogs,
                          std::atomic<bool>& cancelRequested, QWidget* parent)
     : QDialog(parent), messages_(messages), dialogs_(dialogs), cancelRequested_(cancelRequested) {
     setObjectName(QStringLiteral("frmProgress"));
@@ -92,4 +92,4 @@ void frmProgress::cmdCancel_Click() {
 
 void frmProgress::reject() { cmdCancel_Click(); }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -14,13 +14,13 @@
 #include <cstdint>
 
 #include "ui/UserDialogs.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class FittedLabel;
 
@@ -28,7 +28,7 @@ class frmProgress final : public QDialog {
     Q_OBJECT
 
 public:
-    frmProgress(const mdlVars::MessageTable& messages, UserDialogs& dialogs, std::atomic<bool>& cancelRequested,
+    frmProgress(const lang::MessageTable& messages, UserDialogs& dialogs, std::atomic<bool>& cancelRequested,
                 QWidget* parent = nullptr);
     ~frmProgress() override;
 
@@ -58,7 +58,7 @@ private slots:
 private:
     void UpdateBar();
 
-    const mdlVars::MessageTable& messages_;
+    const lang::MessageTable& messages_;
     UserDialogs& dialogs_;
     std::atomic<bool>& cancelRequested_;
 
@@ -73,4 +73,4 @@ private:
     bool asking_ = false;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -1,10 +1,10 @@
 #include "output/html/HtmlText.h"
 
 #include "platform/Locale.h"
-#include "scan/FileRoutines.h"
+#include "text/FileRoutines.h"
 #include "platform/Utf8.h"
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
 namespace {
 
@@ -68,9 +68,9 @@ std::string HtmlEscapeAttribute(std::string_view text) {
 }
 
 std::string HtmlAnchorName(std::string_view path, std::string_view name) {
-    std::string full = mdlFileRoutines::AddBackslash(path);
+    std::string full = text::AddBackslash(path);
     full += name;
-    full = mdlFileRoutines::AddBackslash(full);
+    full = text::AddBackslash(full);
     // One pass gives the same result as replacing the five characters one after the
     // other: no replacement text holds a character that a later step replaces.
     std::string encoded;
@@ -88,4 +88,4 @@ std::string HtmlAnchorName(std::string_view path, std::string_view name) {
     return platform::ToLower(encoded);
 }
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
 enum class MarkupContext {
     kText,       // element content: "&", "<", ">" escaped
@@ -36,4 +36,4 @@ std::string HtmlEscapeAttribute(std::string_view text);
 // result is raw text: writers escape it as an attribute value.
 std::string HtmlAnchorName(std::string_view path, std::string_view name);
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

@@ -5,10 +5,10 @@
 
 #include "output/Fields.h"
 #include "output/Totals.h"
-#include "scan/FileRoutines.h"
-#include "scan/SizeText.h"
+#include "text/FileRoutines.h"
+#include "text/SizeText.h"
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
 namespace {
 
@@ -16,13 +16,13 @@ namespace {
 constexpr std::array<int, 5> kFileHeadings{32, 33, 134, 35, 125};
 constexpr std::array<int, 4> kDirHeadings{121, 122, 123, 124};
 
-bool IsDirectoryEntry(const mdlScan::FileRecord& record) {
+bool IsDirectoryEntry(const listing::FileRecord& record) {
     return record.AttrText.find('d') != std::string::npos;
 }
 
 }  // namespace
 
-HtmlWriter::HtmlWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery)
+HtmlWriter::HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery)
     : ctx_(ctx), diskQuery_(std::move(diskQuery)) {
     if (!diskQuery_) diskQuery_ = [](const std::string& path) { return platform::FreeSpace(path); };
 }
@@ -30,16 +30,16 @@ HtmlWriter::HtmlWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery)
 void HtmlWriter::BeginDocument() {
     out_.Open(ctx_.sink);
     if (!out_.open()) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
-    const std::string title = mdlPrint::ExpandHeaderFields(ctx_, true);
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
+    const std::string title = output::ExpandHeaderFields(ctx_, true);
 
     out_.Markup("<html><head><meta charset=\"utf-8\"><title>").EndLine();
     out_.Text(title).EndLine();
     out_.Markup("</title></head><body>").EndLine();
     out_.Markup("<font face=\"").Attribute(s.FontName).Markup("\">").EndLine();
-    if (s.Format != mdlVars::kFullPathList) out_.Markup("<h3>").Text(title).Markup("</h3>").EndLine();
-    if (s.Format == mdlVars::kDirectoryView) {
+    if (s.Format != settings::kFullPathList) out_.Markup("<h3>").Text(title).Markup("</h3>").EndLine();
+    if (s.Format == settings::kDirectoryView) {
         out_.Markup("<table cellpadding=3><tr><th>").Text(m[120]);
         for (std::size_t c = 0; c < kDirHeadings.size(); ++c) {
             if (s.TShow[c]) out_.Markup("<th>").Text(m[kDirHeadings[c]]);
@@ -48,12 +48,12 @@ void HtmlWriter::BeginDocument() {
     }
 }
 
-void HtmlWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+void HtmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
     if (!out_.open()) return;
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
-    if (ctx_.settings.Format == mdlVars::kFullPathList) {
-        const std::string prefix = mdlFileRoutines::AddBackslash(path);
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        const std::string prefix = text::AddBackslash(path);
         for (const int32_t i : order) {
             if (!valid(i)) continue;
             out_.Text(prefix).Text(files[static_cast<std::size_t>(i)].Name).Markup("<br>").EndLine();
@@ -72,8 +72,8 @@ void HtmlWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::
 
 void HtmlWriter::PrintDirectoryHeader(std::string_view path) {
     if (!out_.open()) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
     out_.Markup("<a name='").Attribute(HtmlAnchorName(path, "")).Markup("'/>").EndLine();
     out_.Markup("<h4>").Text(m[126]).Markup(" ").Text(path).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>");
@@ -83,23 +83,23 @@ void HtmlWriter::PrintDirectoryHeader(std::string_view path) {
     out_.Markup("</tr>").EndLine();
 }
 
-void HtmlWriter::PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) {
+void HtmlWriter::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
     if (!out_.open()) return;
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr>");
-    if (s.FShow[mdlVars::kColName]) {
+    if (s.FShow[settings::kColName]) {
         out_.Markup("<td>");
         // Only with subdirectories included does each subdirectory get a table to link to.
-        const bool link = s.Format == mdlVars::kIncludeSubdirectories && IsDirectoryEntry(record);
+        const bool link = s.Format == settings::kIncludeSubdirectories && IsDirectoryEntry(record);
         if (link) out_.Markup("<a href='#").Attribute(HtmlAnchorName(path, record.Name)).Markup("'>").EndLine();
-        if (s.Format == mdlVars::kTreeStyle) out_.Indent(record.Level);
+        if (s.Format == settings::kTreeStyle) out_.Indent(record.Level);
         out_.Text(record.Name);
         if (link) out_.Markup("</a>").EndLine();
     }
-    if (s.FShow[mdlVars::kColShortName]) out_.Markup("<td>").Text(record.ShortName);
-    if (s.FShow[mdlVars::kColSize]) out_.Markup("<td>").Text(record.SizeText);
-    if (s.FShow[mdlVars::kColDateTime]) out_.Markup("<td>").Text(record.DateText);
-    if (s.FShow[mdlVars::kColAttributes]) out_.Markup("<td>").Text(record.AttrText);
+    if (s.FShow[settings::kColShortName]) out_.Markup("<td>").Text(record.ShortName);
+    if (s.FShow[settings::kColSize]) out_.Markup("<td>").Text(record.SizeText);
+    if (s.FShow[settings::kColDateTime]) out_.Markup("<td>").Text(record.DateText);
+    if (s.FShow[settings::kColAttributes]) out_.Markup("<td>").Text(record.AttrText);
     out_.Markup("</tr>").EndLine();
 }
 
@@ -107,20 +107,20 @@ void HtmlWriter::PrintDirectoryLine(int32_t index) {
     if (!out_.open()) return;
     const auto& list = ctx_.lists.DirList;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const mdlScan::DirRecord& dir = list[static_cast<std::size_t>(index)];
-    const mdlVars::Settings& s = ctx_.settings;
+    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+    const settings::Settings& s = ctx_.settings;
     out_.Markup("<tr><td>").Indent(dir.Level).Text(dir.Name);
-    if (s.TShow[mdlVars::kColFiles]) {
-        out_.Markup("<td>").Text(mdlScan::FormatGrouped(dir.Files, ctx_.locale));
+    if (s.TShow[settings::kColFiles]) {
+        out_.Markup("<td>").Text(text::FormatGrouped(dir.Files, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColDirSize]) {
-        out_.Markup("<td>").Text(mdlScan::FormatSize(dir.Bytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColDirSize]) {
+        out_.Markup("<td>").Text(text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalFiles]) {
-        out_.Markup("<td>").Text(mdlScan::FormatGrouped(dir.SubtreeFiles, ctx_.locale));
+    if (s.TShow[settings::kColTotalFiles]) {
+        out_.Markup("<td>").Text(text::FormatGrouped(dir.SubtreeFiles, ctx_.locale));
     }
-    if (s.TShow[mdlVars::kColTotalSize]) {
-        out_.Markup("<td>").Text(mdlScan::FormatSize(dir.SubtreeBytes, ctx_.messages, ctx_.locale));
+    if (s.TShow[settings::kColTotalSize]) {
+        out_.Markup("<td>").Text(text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
     }
     out_.Markup("</tr>").EndLine();
 }
@@ -128,15 +128,15 @@ void HtmlWriter::PrintDirectoryLine(int32_t index) {
 void HtmlWriter::EndDocument() {
     if (!out_.open()) return;
     const int32_t format = ctx_.settings.Format;
-    if (format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView) {
+    if (format == settings::kTreeStyle || format == settings::kDirectoryView) {
         out_.Markup("</table><br>").EndLine();
     }
-    if (format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView) {
-        out_.Text(mdlPrint::TotalsLine(ctx_)).Markup("<br>").EndLine();
+    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
+        out_.Text(output::TotalsLine(ctx_)).Markup("<br>").EndLine();
     }
-    if (format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView) {
-        const std::string root = mdlFileRoutines::AddBackslash(ctx_.settings.Path);
-        out_.Text(mdlPrint::FreeSpaceText(ctx_, diskQuery_(root))).Markup("<br>").EndLine();
+    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+        const std::string root = text::AddBackslash(ctx_.settings.Path);
+        out_.Text(output::FreeSpaceText(ctx_, diskQuery_(root))).Markup("<br>").EndLine();
     }
     out_.Close();  // the body and html elements stay open, as browsers accept
 }
@@ -145,7 +145,7 @@ void HtmlWriter::AbortDocument() { out_.Close(); }
 
 void HtmlWriter::PrintFindList() {
     if (!out_.open()) return;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const lang::MessageTable& m = ctx_.messages;
     out_.Markup("<h4>").Text(ctx_.lists.FindTitle).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>").EndLine();
     out_.Markup("<th>").Text(m[32]).EndLine();
@@ -153,7 +153,7 @@ void HtmlWriter::PrintFindList() {
     out_.Markup("<th>").Text(m[134]).EndLine();
     out_.Markup("<th>").Text(m[35]).Markup("</tr>").EndLine();
     out_.EndLine();
-    for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : ctx_.lists.FindList) {
         out_.Markup("<tr><td>").Text(row.Name).EndLine();
         out_.Markup("<td>").Text(row.Folder).EndLine();
         out_.Markup("<td>").Text(row.SizeText).EndLine();
@@ -163,4 +163,4 @@ void HtmlWriter::PrintFindList() {
     out_.Markup("</table>").EndLine();
 }
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

@@ -9,25 +9,25 @@
 #include <optional>
 #include <string>
 
-#include "output/Writer.h"
+#include "listing/Writer.h"
 #include "output/html/MarkupOutput.h"
 #include "platform/Disk.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
-class HtmlWriter final : public mdlPrint::Writer {
+class HtmlWriter final : public listing::Writer {
 public:
     // The volume query behind the free-space line; platform::FreeSpace unless given.
     using DiskQuery = std::function<std::optional<platform::DiskSpace>(const std::string&)>;
 
-    explicit HtmlWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery = {});
+    explicit HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery = {});
 
     void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override;
     void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
     void PrintDirectoryLine(int32_t index) override;
     void EndDocument() override;
     void AbortDocument() override;
@@ -35,9 +35,9 @@ public:
     kartolin::Status status() const override { return out_.status(); }
 
 private:
-    mdlScan::RunContext& ctx_;
+    listing::RunContext& ctx_;
     DiskQuery diskQuery_;
     MarkupOutput out_;
 };
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
-void MarkupOutput::Open(mdlPrint::OutputSink* sink) {
+void MarkupOutput::Open(listing::OutputSink* sink) {
     sink_ = sink;
     line_.clear();
     status_ = {};
@@ -41,4 +41,4 @@ kartolin::Status MarkupOutput::status() const {
     return status_;
 }
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "output/OutputSink.h"
+#include "listing/OutputSink.h"
 #include "output/html/HtmlText.h"
 #include "platform/Result.h"
 
-namespace mdlPrintHTML {
+namespace kartolin::output {
 
 class MarkupOutput {
 public:
     // Starts a document on the sink; an error (and nothing is written) without one.
-    void Open(mdlPrint::OutputSink* sink);
+    void Open(listing::OutputSink* sink);
     bool open() const { return open_; }
 
     MarkupOutput& Markup(std::string_view markup) {
@@ -45,10 +45,10 @@ public:
 private:
     void Flush();
 
-    mdlPrint::OutputSink* sink_ = nullptr;
+    listing::OutputSink* sink_ = nullptr;
     std::string line_;
     bool open_ = false;
     kartolin::Status status_;
 };
 
-}  // namespace mdlPrintHTML
+}  // namespace kartolin::output

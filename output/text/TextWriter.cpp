@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "output/Fields.h"
-#include "output/OutputSink.h"
+#include "listing/OutputSink.h"
 #include "output/Totals.h"
-#include "output/text/Columns.h"
-#include "scan/FileRoutines.h"
-#include "scan/SizeText.h"
+#include "text/Widths.h"
+#include "text/FileRoutines.h"
+#include "text/SizeText.h"
 
-namespace mdlPrintText {
+namespace kartolin::output {
 
 namespace {
 
@@ -27,12 +27,12 @@ bool NeedsQuotes(std::string_view field) {
 // Turns s[start..] into a field of the output kind, in place. The first `keep` bytes of the
 // piece (an indentation) are kept as they are; the rest is trimmed of spaces.
 void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t kind, std::string& scratch) {
-    if (kind != mdlVars::kOutputTabDelimited && kind != mdlVars::kOutputCsv) return;
+    if (kind != settings::kOutputTabDelimited && kind != settings::kOutputCsv) return;
     std::size_t b = start + keep;
     std::size_t e = s.size();
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
-    if (kind == mdlVars::kOutputCsv && NeedsQuotes(std::string_view(s).substr(b, e - b))) {
+    if (kind == settings::kOutputCsv && NeedsQuotes(std::string_view(s).substr(b, e - b))) {
         scratch.assign(1, '"');
         scratch.append(s, start, keep);
         for (std::size_t i = b; i < e; ++i) {
@@ -47,7 +47,7 @@ void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t k
     }
     s.erase(e);
     s.erase(start + keep, b - (start + keep));
-    s.push_back(kind == mdlVars::kOutputTabDelimited ? '\t' : ';');
+    s.push_back(kind == settings::kOutputTabDelimited ? '\t' : ';');
 }
 
 // A CSV line that is not a field (the title, a directory heading, a full path) is written
@@ -55,7 +55,7 @@ void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t k
 // field that swallows every line after it: such a line is written as one quoted field,
 // inner quotes doubled. A ";" alone splits the line into fields but keeps the rows.
 void QuoteCsvLine(std::string& line, int32_t kind) {
-    if (kind != mdlVars::kOutputCsv || line.find('"') == std::string::npos) return;
+    if (kind != settings::kOutputCsv || line.find('"') == std::string::npos) return;
     std::string quoted = "\"";
     for (const char c : line) {
         quoted.push_back(c);
@@ -68,7 +68,7 @@ void QuoteCsvLine(std::string& line, int32_t kind) {
 // Appends ShortenName(text, width); returns the number of characters appended.
 std::ptrdiff_t AppendShortened(std::string& out, std::string_view text, std::ptrdiff_t width) {
     if (width <= 0) return 0;
-    const auto length = static_cast<std::ptrdiff_t>(CountChars(text));
+    const auto length = static_cast<std::ptrdiff_t>(text::CountChars(text));
     if (length <= width) {
         out.append(text);
         return length;
@@ -77,23 +77,23 @@ std::ptrdiff_t AppendShortened(std::string& out, std::string_view text, std::ptr
     const std::string_view base = dot == std::string_view::npos ? text : text.substr(0, dot);
     std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot);
     const double third = static_cast<double>(width) / 3.0;
-    auto extChars = static_cast<std::ptrdiff_t>(CountChars(ext));
+    auto extChars = static_cast<std::ptrdiff_t>(text::CountChars(ext));
     bool extCut = false;
     if (static_cast<double>(extChars) > third) {
-        ext = FirstChars(ext, static_cast<std::ptrdiff_t>(std::lround(third - 3.0)));
-        extChars = static_cast<std::ptrdiff_t>(CountChars(ext)) + 3;
+        ext = text::FirstChars(ext, static_cast<std::ptrdiff_t>(std::lround(third - 3.0)));
+        extChars = static_cast<std::ptrdiff_t>(text::CountChars(ext)) + 3;
         extCut = true;
     }
-    const std::string_view head = FirstChars(base, width - extChars - 3);
-    const auto headChars = static_cast<std::ptrdiff_t>(CountChars(head));
+    const std::string_view head = text::FirstChars(base, width - extChars - 3);
+    const auto headChars = static_cast<std::ptrdiff_t>(text::CountChars(head));
     if (headChars + 3 + extChars > width) {
         // Below eight characters the extension leaves no room: keep the start of the text.
         if (width < 3) {
-            const std::string_view cut = FirstChars(text, width);
+            const std::string_view cut = text::FirstChars(text, width);
             out.append(cut);
             return width;
         }
-        out.append(FirstChars(text, width - 3));
+        out.append(text::FirstChars(text, width - 3));
         out.append("...");
         return width;
     }
@@ -119,42 +119,42 @@ std::string ShortenName(std::string_view text, std::ptrdiff_t width) {
     return out;
 }
 
-TextWriter::TextWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery)
+TextWriter::TextWriter(listing::RunContext& ctx, DiskQuery diskQuery)
     : ctx_(ctx), kind_(ctx.run.OutputKind), diskQuery_(std::move(diskQuery)) {
     if (!diskQuery_) diskQuery_ = [](const std::string& path) { return platform::FreeSpace(path); };
 }
 
 void TextWriter::ComputeWidths() {
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     const auto on = [](bool b) { return b ? 1.0f : 0.0f; };
     const auto width = static_cast<float>(s.TextWidth);
     float name = 0;
     float folder = 0;
     float least = kMinNameWidth;
     switch (s.Format) {
-        case mdlVars::kDirectoryView: {
+        case settings::kDirectoryView: {
             const auto columns = static_cast<float>(std::count(s.TShow.begin(), s.TShow.end(), true));
             name = width - 10 * columns;
             least = kMinDirNameWidth;
             break;
         }
-        case mdlVars::kFindWindowList:
-        case mdlVars::kListFile:
+        case settings::kFindWindowList:
+        case settings::kListFile:
             name = (width - 26) / 3 - 2;
             break;
         default:
-            name = width - 14 * on(s.FShow[mdlVars::kColShortName]) - 10 * on(s.FShow[mdlVars::kColSize]) -
-                   18 * on(s.FShow[mdlVars::kColDateTime]) - 6 * on(s.FShow[mdlVars::kColAttributes]);
+            name = width - 14 * on(s.FShow[settings::kColShortName]) - 10 * on(s.FShow[settings::kColSize]) -
+                   18 * on(s.FShow[settings::kColDateTime]) - 6 * on(s.FShow[settings::kColAttributes]);
             break;
     }
     name = std::clamp(name, least, kMaxNameWidth);
-    if (s.Format == mdlVars::kFindWindowList || s.Format == mdlVars::kListFile) folder = 2 * name;
+    if (s.Format == settings::kFindWindowList || s.Format == settings::kListFile) folder = 2 * name;
     nameWidth_ = name;
     folderWidth_ = folder;
 }
 
 void TextWriter::EndField(std::size_t start) {
-    MakePrintable(line_, start);
+    text::MakePrintable(line_, start);
     FieldInPlace(line_, start, 0, kind_, scratch_);
 }
 
@@ -168,7 +168,7 @@ void TextWriter::WriteLine() {
 
 void TextWriter::WriteTextLine(std::string_view text) {
     line_.assign(text);
-    MakePrintable(line_, 0);
+    text::MakePrintable(line_, 0);
     QuoteCsvLine(line_, kind_);
     WriteLine();
 }
@@ -182,18 +182,18 @@ void TextWriter::WriteFieldLine(std::string_view text) {
 void TextWriter::AppendNameColumn(std::string_view name, int32_t level) {
     const std::size_t indent = 3 * static_cast<std::size_t>(std::max(level, 0));
     const std::size_t start = line_.size();
-    if (kind_ == mdlVars::kOutputText) {
+    if (kind_ == settings::kOutputText) {
         scratch_.assign(indent, ' ');
         scratch_.append(name);
-        const std::ptrdiff_t width = CharCount(nameWidth_);
+        const std::ptrdiff_t width = text::CharCount(nameWidth_);
         const std::ptrdiff_t used = AppendShortened(line_, scratch_, width);
-        AppendSpaces(line_, width - used);
-        MakePrintable(line_, start);
+        text::AppendSpaces(line_, width - used);
+        text::MakePrintable(line_, start);
         return;
     }
     line_.append(indent, ' ');
     line_.append(name);
-    MakePrintable(line_, start);
+    text::MakePrintable(line_, start);
     FieldInPlace(line_, start, indent, kind_, scratch_);
 }
 
@@ -206,24 +206,24 @@ void TextWriter::BeginDocument() {
         return;
     }
     open_ = true;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
-    if (s.Format != mdlVars::kFullPathList) {
-        WriteTextLine(mdlPrint::ExpandHeaderFields(ctx_, true));
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
+    if (s.Format != settings::kFullPathList) {
+        WriteTextLine(output::ExpandHeaderFields(ctx_, true));
         WriteTextLine("");
         WriteTextLine("");
     }
-    if (s.Format == mdlVars::kDirectoryView) {
+    if (s.Format == settings::kDirectoryView) {
         std::size_t start = 0;
         line_.assign(m[120]);
-        AppendSpaces(line_, CharCount(nameWidth_) - 9);
+        text::AppendSpaces(line_, text::CharCount(nameWidth_) - 9);
         EndField(start);
         static constexpr std::array<std::pair<int, std::ptrdiff_t>, 4> kHeadings{
             {{121, 5}, {122, 6}, {123, 3}, {124, 4}}};
         for (std::size_t c = 0; c < kHeadings.size(); ++c) {
             if (!s.TShow[c]) continue;
             start = line_.size();
-            AppendSpaces(line_, kHeadings[c].second);
+            text::AppendSpaces(line_, kHeadings[c].second);
             line_ += m[kHeadings[c].first];
             EndField(start);
         }
@@ -232,18 +232,18 @@ void TextWriter::BeginDocument() {
     }
 }
 
-void TextWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+void TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
     if (!open_) return;
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
-    if (ctx_.settings.Format == mdlVars::kFullPathList) {
+    if (ctx_.settings.Format == settings::kFullPathList) {
         // Full-path lines are never fields: every flavour writes the same lines.
-        const std::string prefix = mdlFileRoutines::AddBackslash(path);
+        const std::string prefix = text::AddBackslash(path);
         for (const int32_t i : order) {
             if (!valid(i)) continue;
             line_.assign(prefix);
             line_ += files[static_cast<std::size_t>(i)].Name;
-            MakePrintable(line_, 0);
+            text::MakePrintable(line_, 0);
             QuoteCsvLine(line_, kind_);
             WriteLine();
         }
@@ -260,42 +260,42 @@ void TextWriter::PrintDirectory(std::string_view path, std::span<const mdlScan::
 
 void TextWriter::PrintDirectoryHeader(std::string_view path) {
     if (!open_) return;
-    const mdlVars::Settings& s = ctx_.settings;
-    const mdlVars::MessageTable& m = ctx_.messages;
+    const settings::Settings& s = ctx_.settings;
+    const lang::MessageTable& m = ctx_.messages;
     WriteTextLine("");
     line_.assign(m[126]);
     line_ += ' ';
     line_ += path;
-    MakePrintable(line_, 0);
+    text::MakePrintable(line_, 0);
     QuoteCsvLine(line_, kind_);
     WriteLine();
     WriteTextLine("");
 
     line_.clear();
     std::size_t start = 0;
-    if (s.FShow[mdlVars::kColName]) {
-        AppendPadCut(line_, m[32], CharCount(nameWidth_));
+    if (s.FShow[settings::kColName]) {
+        text::AppendPadCut(line_, m[32], text::CharCount(nameWidth_));
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (s.FShow[settings::kColShortName]) {
         start = line_.size();
         line_ += "  ";
-        AppendPadCut(line_, m[33], 12);
+        text::AppendPadCut(line_, m[33], 12);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColSize]) {
+    if (s.FShow[settings::kColSize]) {
         start = line_.size();
         line_ += "  ";
-        AppendRightAlign(line_, m[134], 8);
+        text::AppendRightAlign(line_, m[134], 8);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (s.FShow[settings::kColDateTime]) {
         start = line_.size();
         line_ += "  ";
-        AppendPadCut(line_, m[35], 16);
+        text::AppendPadCut(line_, m[35], 16);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (s.FShow[settings::kColAttributes]) {
         start = line_.size();
         line_ += "  ";
         line_ += m[125];
@@ -305,33 +305,33 @@ void TextWriter::PrintDirectoryHeader(std::string_view path) {
     WriteTextLine("");
 }
 
-void TextWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRecord& record) {
+void TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
     if (!open_) return;
-    const mdlVars::Settings& s = ctx_.settings;
+    const settings::Settings& s = ctx_.settings;
     line_.clear();
-    if (s.FShow[mdlVars::kColName]) {
-        AppendNameColumn(record.Name, s.Format == mdlVars::kTreeStyle ? record.Level : 0);
+    if (s.FShow[settings::kColName]) {
+        AppendNameColumn(record.Name, s.Format == settings::kTreeStyle ? record.Level : 0);
     }
     std::size_t start = 0;
-    if (s.FShow[mdlVars::kColShortName]) {
+    if (s.FShow[settings::kColShortName]) {
         start = line_.size();
         line_ += "  ";
-        AppendPadCut(line_, record.ShortName, 12);
+        text::AppendPadCut(line_, record.ShortName, 12);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColSize]) {
+    if (s.FShow[settings::kColSize]) {
         start = line_.size();
         line_ += "  ";
-        AppendRightAlign(line_, record.SizeText, 8);
+        text::AppendRightAlign(line_, record.SizeText, 8);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColDateTime]) {
+    if (s.FShow[settings::kColDateTime]) {
         start = line_.size();
         line_ += "  ";
-        AppendPadCut(line_, record.DateText, 16);
+        text::AppendPadCut(line_, record.DateText, 16);
         EndField(start);
     }
-    if (s.FShow[mdlVars::kColAttributes]) {
+    if (s.FShow[settings::kColAttributes]) {
         start = line_.size();
         line_ += "  ";
         line_ += record.AttrText;
@@ -342,7 +342,7 @@ void TextWriter::PrintFileLine(std::string_view /*path*/, const mdlScan::FileRec
 
 void TextWriter::AppendDirColumn(std::string_view number) {
     const std::size_t start = line_.size();
-    AppendRightAlign(line_, number, 10);
+    text::AppendRightAlign(line_, number, 10);
     EndField(start);
 }
 
@@ -350,24 +350,24 @@ void TextWriter::PrintDirectoryLine(int32_t index) {
     if (!open_) return;
     const auto& list = ctx_.lists.DirList;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const mdlScan::DirRecord& dir = list[static_cast<std::size_t>(index)];
-    const mdlVars::Settings& s = ctx_.settings;
+    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+    const settings::Settings& s = ctx_.settings;
     line_.clear();
     AppendNameColumn(dir.Name, dir.Level);
-    if (s.TShow[mdlVars::kColFiles]) {
-        number_ = mdlScan::FormatGrouped(dir.Files, ctx_.locale);
+    if (s.TShow[settings::kColFiles]) {
+        number_ = text::FormatGrouped(dir.Files, ctx_.locale);
         AppendDirColumn(number_);
     }
-    if (s.TShow[mdlVars::kColDirSize]) {
-        number_ = mdlScan::FormatSize(dir.Bytes, ctx_.messages, ctx_.locale);
+    if (s.TShow[settings::kColDirSize]) {
+        number_ = text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         AppendDirColumn(number_);
     }
-    if (s.TShow[mdlVars::kColTotalFiles]) {
-        number_ = mdlScan::FormatGrouped(dir.SubtreeFiles, ctx_.locale);
+    if (s.TShow[settings::kColTotalFiles]) {
+        number_ = text::FormatGrouped(dir.SubtreeFiles, ctx_.locale);
         AppendDirColumn(number_);
     }
-    if (s.TShow[mdlVars::kColTotalSize]) {
-        number_ = mdlScan::FormatSize(dir.SubtreeBytes, ctx_.messages, ctx_.locale);
+    if (s.TShow[settings::kColTotalSize]) {
+        number_ = text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
         AppendDirColumn(number_);
     }
     WriteLine();
@@ -376,13 +376,13 @@ void TextWriter::PrintDirectoryLine(int32_t index) {
 void TextWriter::EndDocument() {
     if (!open_) return;
     const int32_t format = ctx_.settings.Format;
-    if (format == mdlVars::kTreeStyle || format == mdlVars::kDirectoryView) WriteTextLine("");
-    if (format >= mdlVars::kIncludeSubdirectories && format <= mdlVars::kDirectoryView) {
-        WriteFieldLine(mdlPrint::TotalsLine(ctx_));
+    if (format == settings::kTreeStyle || format == settings::kDirectoryView) WriteTextLine("");
+    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
+        WriteFieldLine(output::TotalsLine(ctx_));
     }
-    if (format >= mdlVars::kNoSubdirectories && format <= mdlVars::kDirectoryView) {
-        const std::string root = mdlFileRoutines::AddBackslash(ctx_.settings.Path);
-        WriteFieldLine(mdlPrint::FreeSpaceText(ctx_, diskQuery_(root)));
+    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+        const std::string root = text::AddBackslash(ctx_.settings.Path);
+        WriteFieldLine(output::FreeSpaceText(ctx_, diskQuery_(root)));
     }
     Close();
 }
@@ -391,46 +391,46 @@ void TextWriter::AbortDocument() { Close(); }
 
 void TextWriter::PrintFindList() {
     if (!open_) return;
-    const mdlVars::MessageTable& m = ctx_.messages;
-    const std::ptrdiff_t nw = CharCount(nameWidth_);
-    const std::ptrdiff_t fw = CharCount(folderWidth_);
+    const lang::MessageTable& m = ctx_.messages;
+    const std::ptrdiff_t nw = text::CharCount(nameWidth_);
+    const std::ptrdiff_t fw = text::CharCount(folderWidth_);
 
     WriteFieldLine(ctx_.lists.FindTitle);
     WriteTextLine("");
 
     line_.clear();
     std::size_t start = 0;
-    AppendPadCut(line_, m[32], nw + 2);
+    text::AppendPadCut(line_, m[32], nw + 2);
     EndField(start);
     start = line_.size();
-    AppendPadCut(line_, m[137], fw + 2);
+    text::AppendPadCut(line_, m[137], fw + 2);
     EndField(start);
     start = line_.size();
-    AppendRightAlign(line_, m[134], 10);
+    text::AppendRightAlign(line_, m[134], 10);
     line_ += "  ";
     EndField(start);
     start = line_.size();
-    AppendPadCut(line_, m[35], 16);
+    text::AppendPadCut(line_, m[35], 16);
     EndField(start);
     WriteLine();
     WriteTextLine("");
 
-    for (const mdlScan::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : ctx_.lists.FindList) {
         line_.clear();
         start = 0;
         const std::ptrdiff_t nameUsed = AppendShortened(line_, row.Name, nw);
-        AppendSpaces(line_, nw + 2 - nameUsed);
+        text::AppendSpaces(line_, nw + 2 - nameUsed);
         EndField(start);
         start = line_.size();
         const std::ptrdiff_t folderUsed = AppendShortened(line_, row.Folder, fw);
-        AppendSpaces(line_, fw + 2 - folderUsed);
+        text::AppendSpaces(line_, fw + 2 - folderUsed);
         EndField(start);
         start = line_.size();
-        AppendRightAlign(line_, row.SizeText, 10);
+        text::AppendRightAlign(line_, row.SizeText, 10);
         line_ += "  ";
         EndField(start);
         start = line_.size();
-        AppendPadCut(line_, row.DateText, 16);
+        text::AppendPadCut(line_, row.DateText, 16);
         EndField(start);
         WriteLine();
         if (ctx_.run.CancelRequested.load()) break;
@@ -450,4 +450,4 @@ kartolin::Status TextWriter::status() const {
     return status_;
 }
 
-}  // namespace mdlPrintText
+}  // namespace kartolin::output

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "output/Writer.h"
+#include "listing/Writer.h"
 #include "platform/Disk.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrintText {
+namespace kartolin::output {
 
 // The text as a field of the output kind: 1 trimmed of spaces and followed by a TAB; 3
 // trimmed and followed by ";" (enclosed in double quotes, inner quotes doubled, when it
@@ -28,18 +28,18 @@ std::string FormatTextField(std::string_view text, int32_t outputKind);
 // width). Never longer than `width`.
 std::string ShortenName(std::string_view text, std::ptrdiff_t width);
 
-class TextWriter final : public mdlPrint::Writer {
+class TextWriter final : public listing::Writer {
 public:
     // The volume query behind the free-space line; platform::FreeSpace unless given.
     using DiskQuery = std::function<std::optional<platform::DiskSpace>(const std::string&)>;
 
-    explicit TextWriter(mdlScan::RunContext& ctx, DiskQuery diskQuery = {});
+    explicit TextWriter(listing::RunContext& ctx, DiskQuery diskQuery = {});
 
     void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override;
     void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
     void PrintDirectoryLine(int32_t index) override;
     void EndDocument() override;
     void AbortDocument() override;
@@ -63,7 +63,7 @@ private:
     void WriteFieldLine(std::string_view text); // one line holding one field
     void Close();
 
-    mdlScan::RunContext& ctx_;
+    listing::RunContext& ctx_;
     int32_t kind_;
     DiskQuery diskQuery_;
     float nameWidth_ = 0;
@@ -75,4 +75,4 @@ private:
     std::string number_;   // a number of the directory view
 };
 
-}  // namespace mdlPrintText
+}  // namespace kartolin::output

@@ -7,21 +7,21 @@
 
 #include <cstdint>
 
-#include "output/Writer.h"
+#include "listing/Writer.h"
 #include "output/html/MarkupOutput.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrintXML {
+namespace kartolin::output {
 
-class XmlWriter final : public mdlPrint::Writer {
+class XmlWriter final : public listing::Writer {
 public:
-    explicit XmlWriter(mdlScan::RunContext& ctx);
+    explicit XmlWriter(listing::RunContext& ctx);
 
     void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override;
     void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override;
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
     void PrintDirectoryLine(int32_t index) override;
     void EndDocument() override;
     void AbortDocument() override;
@@ -34,9 +34,9 @@ public:
 private:
     void CloseDirectoriesAbove(int32_t level);
 
-    mdlScan::RunContext& ctx_;
-    mdlPrintHTML::MarkupOutput out_;
+    listing::RunContext& ctx_;
+    output::MarkupOutput out_;
     int32_t openDirs_ = 0;
 };
 
-}  // namespace mdlPrintXML
+}  // namespace kartolin::output

@@ -16,7 +16,7 @@
 #include "platform/Attributes.h"
 #include "platform/posix/Shared.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 using posix::ErrnoError;
 
@@ -302,4 +302,4 @@ PathKind KindOf(const std::string& path) {
     return PathKind::Other;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform {
+namespace kartolin::platform {
 
 std::optional<DiskSpace> FreeSpace(const std::string& path) {
     struct statvfs vfs;
@@ -61,4 +61,4 @@ std::string VolumeLabel(const std::string& path) {
     return label;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

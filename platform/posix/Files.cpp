@@ -10,7 +10,7 @@
 
 #include "platform/posix/Shared.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 using posix::DirectoryOf;
 using posix::ErrnoError;
@@ -139,4 +139,4 @@ kartolin::Status RemoveFile(const std::string& path) {
     return {};
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

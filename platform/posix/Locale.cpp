@@ -10,7 +10,7 @@
 
 #include "platform/Utf8.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) {
 
 std::string ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
 
-}  // namespace platform
+}  // namespace kartolin::platform

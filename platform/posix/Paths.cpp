@@ -11,7 +11,7 @@
 
 #include "platform/posix/Shared.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 using posix::DirectoryOf;
 
@@ -95,4 +95,4 @@ std::string DataHome() {
     return data;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -1,8 +1,8 @@
 // On POSIX every settings store is an INI file.
 #include "platform/SettingsBackend.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 std::unique_ptr<SettingsBackend> SettingsBackendFor(const std::string&) { return nullptr; }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -6,7 +6,7 @@
 
 #include "platform/Result.h"
 
-namespace platform::posix {
+namespace kartolin::platform::posix {
 
 // "<what> <path>: <strerror(code)>", with `code` as the error's code.
 inline kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
@@ -21,4 +21,4 @@ inline std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-}  // namespace platform::posix
+}  // namespace kartolin::platform::posix

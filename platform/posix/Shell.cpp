@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace kartolin::platform {
 
 std::optional<std::string> SendToFolder() { return std::nullopt; }
 
@@ -54,4 +54,4 @@ std::string CommandLineText() {
     return text;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-namespace platform {
+namespace kartolin::platform {
 
 void IgnoreBrokenPipe() {
     struct sigaction action = {};
@@ -13,4 +13,4 @@ void IgnoreBrokenPipe() {
 
 int BrokenPipeExitStatus() { return 128 + SIGPIPE; }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -4,7 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -38,4 +38,4 @@ void InstallInterruptHandler(std::atomic<bool>* flag) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -83,4 +83,4 @@ LocalDateTime LocalTimeCache::Convert(int64_t utcSeconds) {
     return FromLocalSeconds(utcSeconds + offset_);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -7,7 +7,7 @@
 #include "platform/Attributes.h"
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -179,4 +179,4 @@ PathKind KindOf(const std::string& path) {
     return PathKind::File;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

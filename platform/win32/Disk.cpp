@@ -4,7 +4,7 @@
 
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 std::optional<DiskSpace> FreeSpace(const std::string& path) {
     if (path.empty()) return std::nullopt;
@@ -27,4 +27,4 @@ std::string VolumeLabel(const std::string& path) {
     return win32::Narrow(label);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

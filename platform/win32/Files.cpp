@@ -12,7 +12,7 @@
 
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -174,4 +174,4 @@ kartolin::Status RemoveFile(const std::string& path) {
     return {};
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

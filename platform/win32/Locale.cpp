@@ -8,7 +8,7 @@
 #include "platform/Utf8.h"
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string ToSystemCodePage(std::string_view utf8) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

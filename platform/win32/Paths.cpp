@@ -9,7 +9,7 @@
 
 #include <shlobj.h>
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::string DataHome() {
     return data.empty() ? HomeDirectory() : data;
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -7,7 +7,7 @@
 
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::unique_ptr<SettingsBackend> SettingsBackendFor(const std::string& location)
     return std::make_unique<RegistryBackend>(location.substr(kRootName.size()));
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

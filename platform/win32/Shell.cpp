@@ -7,7 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-namespace platform {
+namespace kartolin::platform {
 
 std::optional<std::string> SendToFolder() {
     wchar_t buffer[MAX_PATH] = {};
@@ -45,4 +45,4 @@ std::string CommandLineText() {
     return win32::Narrow(p);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

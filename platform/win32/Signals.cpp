@@ -2,7 +2,7 @@
 // ERROR_NO_DATA or ERROR_BROKEN_PIPE, which the file layer reports as EPIPE.
 #include "platform/Signals.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 void IgnoreBrokenPipe() {}
 
@@ -10,4 +10,4 @@ void IgnoreBrokenPipe() {}
 // same status on every platform.
 int BrokenPipeExitStatus() { return 141; }
 
-}  // namespace platform
+}  // namespace kartolin::platform

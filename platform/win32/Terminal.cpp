@@ -6,7 +6,7 @@
 
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -52,4 +52,4 @@ void InstallInterruptHandler(std::atomic<bool>* flag) {
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

@@ -5,7 +5,7 @@
 
 #include "platform/win32/WinText.h"
 
-namespace platform {
+namespace kartolin::platform {
 
 namespace {
 
@@ -74,4 +74,4 @@ LocalDateTime LocalTimeCache::Convert(int64_t utcSeconds) {
     return CivilOf(utcSeconds + offset_);
 }
 
-}  // namespace platform
+}  // namespace kartolin::platform

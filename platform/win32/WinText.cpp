@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace platform::win32 {
+namespace kartolin::platform::win32 {
 
 std::wstring Widen(std::string_view text) {
     if (text.empty()) return {};
@@ -134,4 +134,4 @@ FILETIME FileTimeOf(int64_t unixSeconds) {
     return time;
 }
 
-}  // namespace platform::win32
+}  // namespace kartolin::platform::win32

@@ -10,7 +10,7 @@
 
 #include "platform/Result.h"
 
-namespace platform::win32 {
+namespace kartolin::platform::win32 {
 
 // UTF-8 to UTF-16; invalid bytes become U+FFFD.
 std::wstring Widen(std::string_view text);
@@ -61,4 +61,4 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-}  // namespace platform::win32
+}  // namespace kartolin::platform::win32

@@ -10,7 +10,7 @@
 #include "printer/PrinterWriter.h"
 #include "printer/qt/QtPageSurface.h"
 
-namespace mdlPrintPrinter::qt {
+namespace kartolin::printer::qt {
 
 namespace {
 
@@ -31,18 +31,18 @@ private:
 
 // The printer writer together with the application it may need; the writer (and its
 // surface) go before the application.
-class QtPrinterWriter final : public mdlPrint::Writer {
+class QtPrinterWriter final : public listing::Writer {
 public:
     QtPrinterWriter(std::unique_ptr<PrintingApplication> app, std::unique_ptr<PrinterWriter> writer)
         : app_(std::move(app)), writer_(std::move(writer)) {}
 
     void BeginDocument() override { writer_->BeginDocument(); }
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override {
         writer_->PrintDirectory(path, files, order, summary);
     }
     void PrintDirectoryHeader(std::string_view path) override { writer_->PrintDirectoryHeader(path); }
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override {
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
         writer_->PrintFileLine(path, record);
     }
     void PrintDirectoryLine(int32_t index) override { writer_->PrintDirectoryLine(index); }
@@ -58,13 +58,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<mdlPrint::Writer> MakePrinterWriter(mdlScan::RunContext& ctx) {
+std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx) {
     const int32_t kind = ctx.run.OutputKind;
-    if (kind != mdlVars::kOutputPrinter && kind != mdlVars::kOutputPdf) return nullptr;
+    if (kind != settings::kOutputPrinter && kind != settings::kOutputPdf) return nullptr;
     std::unique_ptr<PrintingApplication> app;
     if (QCoreApplication::instance() == nullptr) app = std::make_unique<PrintingApplication>();
     std::unique_ptr<PageSurface> surface;
-    if (kind == mdlVars::kOutputPdf) {
+    if (kind == settings::kOutputPdf) {
         surface = QtPageSurface::ForPdf(ctx.run.OutputFileName);
     } else {
         surface = QtPageSurface::ForPrinter();
@@ -80,4 +80,4 @@ std::optional<std::string> DefaultPrinterName() {
     return all.first().toStdString();
 }
 
-}  // namespace mdlPrintPrinter::qt
+}  // namespace kartolin::printer::qt

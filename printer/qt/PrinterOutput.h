@@ -12,18 +12,18 @@
 #include <optional>
 #include <string>
 
-#include "output/Writer.h"
-#include "scan/RunContext.h"
+#include "listing/Writer.h"
+#include "listing/RunContext.h"
 
-namespace mdlPrintPrinter::qt {
+namespace kartolin::printer::qt {
 
 // The writer of ctx.run.OutputKind (kOutputPrinter or kOutputPdf); null for any other kind.
 // With no printer installed, the printer's writer ends the run at BeginDocument with
-// message 100; the PDF needs no printer. Matches mdlCommandLine::PrinterWriterFactory.
-std::unique_ptr<mdlPrint::Writer> MakePrinterWriter(mdlScan::RunContext& ctx);
+// message 100; the PDF needs no printer. Matches app::PrinterWriterFactory.
+std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx);
 
 // The device name of the system's default printer; nullopt when no printer is installed.
-// Matches mdlVars::StorageCallbacks::DefaultPrinterName. Needs a QGuiApplication.
+// Matches settings::StorageCallbacks::DefaultPrinterName. Needs a QGuiApplication.
 std::optional<std::string> DefaultPrinterName();
 
-}  // namespace mdlPrintPrinter::qt
+}  // namespace kartolin::printer::qt

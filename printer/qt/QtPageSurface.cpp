@@ -21,7 +21,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-namespace mdlPrintPrinter::qt {
+namespace kartolin::printer::qt {
 
 namespace {
 
@@ -439,4 +439,4 @@ void QtPageSurface::Fail(std::string message) {
     if (status_.ok()) status_ = kartolin::Error{std::move(message), 0};
 }
 
-}  // namespace mdlPrintPrinter::qt
+}  // namespace kartolin::printer::qt

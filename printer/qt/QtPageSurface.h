@@ -28,7 +28,7 @@
 class QPainter;
 class QPrinter;
 
-namespace mdlPrintPrinter::qt {
+namespace kartolin::printer::qt {
 
 class QtPageSurface final : public PageSurface {
 public:
@@ -124,4 +124,4 @@ private:
     kartolin::Status status_;
 };
 
-}  // namespace mdlPrintPrinter::qt
+}  // namespace kartolin::printer::qt

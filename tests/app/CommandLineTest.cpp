@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/CommandLine.h"
+#include "app/CommandLine.h"
 
-namespace mdlCommandLine {
+using namespace kartolin;
+
+namespace kartolin::app {
 
 // Readable failures.
 std::ostream& operator<<(std::ostream& out, const CommandLine& c) {
@@ -30,17 +32,17 @@ bool operator==(const CommandLine& a, const CommandLine& b) {
            a.path == b.path;
 }
 
-}  // namespace mdlCommandLine
+}  // namespace kartolin::app
 
 namespace {
 
-using mdlCommandLine::Action;
-using mdlCommandLine::CommandLine;
-using mdlCommandLine::ErrorKind;
-using mdlCommandLine::ParseCommandLine;
-using mdlCommandLine::ParseError;
+using app::Action;
+using app::CommandLine;
+using app::ErrorKind;
+using app::ParseCommandLine;
+using app::ParseError;
 
-mdlCommandLine::ParseResult Parse(const std::vector<std::string>& args) {
+app::ParseResult Parse(const std::vector<std::string>& args) {
     std::vector<std::string_view> views(args.begin(), args.end());
     return ParseCommandLine(views);
 }

@@ -10,7 +10,10 @@
 
 #include "platform/Paths.h"
 #include "tests/support/EnglishMessages.h"
+#include "Version.h"
 #include "tests/support/TempTree.h"
+
+using namespace kartolin;
 
 namespace {
 

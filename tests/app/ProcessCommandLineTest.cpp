@@ -6,9 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/cli/CommandLine.h"
-#include "app/cli/UnattendedRun.h"
+#include "app/CommandLine.h"
+#include "app/UnattendedRun.h"
 #include "tests/support/TempTree.h"
+
+using namespace kartolin;
 
 namespace {
 
@@ -18,14 +20,14 @@ const int64_t kTime = testsupport::UtcSeconds(2020, 1, 2);
 
 struct Fixture {
     TempTree tree;
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::SettingsStore store{tree.Path("store.ini")};
+    settings::Settings settings;
+    settings::RunState run;
+    settings::SettingsStore store{tree.Path("store.ini")};
     platform::LocaleFormats locale = platform::ReadLocaleFormats();
-    mdlVars::SettingsStorage storage{settings, run, store, {}, locale};
-    mdlVars::MessageTable messages;
+    settings::SettingsStorage storage{settings, run, store, {}, locale};
+    lang::MessageTable messages;
     std::string errors;
-    mdlCommandLine::Session session{settings, run, storage, messages, locale,
+    app::Session session{settings, run, storage, messages, locale,
                                     [this](std::string_view text) { errors += text; }};
 
     Fixture() {
@@ -37,9 +39,9 @@ struct Fixture {
 
     std::optional<std::string> Process(const std::vector<std::string>& args) {
         std::vector<std::string_view> views(args.begin(), args.end());
-        const auto parsed = mdlCommandLine::ParseCommandLine(views);
-        EXPECT_TRUE(std::holds_alternative<mdlCommandLine::CommandLine>(parsed));
-        return mdlCommandLine::ProcessCommandLine(std::get<mdlCommandLine::CommandLine>(parsed), session);
+        const auto parsed = app::ParseCommandLine(views);
+        EXPECT_TRUE(std::holds_alternative<app::CommandLine>(parsed));
+        return app::ProcessCommandLine(std::get<app::CommandLine>(parsed), session);
     }
 };
 
@@ -51,18 +53,18 @@ TEST(ProcessCommandLine, TypeLetterAndOutputName) {
         std::string fileName;
     };
     const std::vector<Case> cases = {
-        {{"-o", "list"}, mdlVars::kOutputText, 0, "list.txt"},  // without -t: plain text
-        {{"-t", "t", "-o", "list"}, mdlVars::kOutputText, 1, "list.txt"},
-        {{"-t", "a", "-o", "list"}, mdlVars::kOutputTabDelimited, 1, "list.txt"},
-        {{"-t", "c", "-o", "list"}, mdlVars::kOutputCsv, 1, "list.txt"},
-        {{"-o", "index", "-t", "h"}, mdlVars::kOutputHtml, 1, "index.html"},  // -t before -o
-        {{"-t", "x", "-o", "tree"}, mdlVars::kOutputXml, 1, "tree.xml"},
-        {{"-t", "d", "-o", "pages"}, mdlVars::kOutputPdf, 0, "pages.pdf"},
-        {{"-t", "p"}, mdlVars::kOutputPrinter, 0, ""},
-        {{"-t", "h", "-o", "list.htm"}, mdlVars::kOutputHtml, 1, "list.htm"},
-        {{"-t", "h", "-o", "./dir.d/list"}, mdlVars::kOutputHtml, 1, "./dir.d/list.html"},  // only the name counts
-        {{"-t", "t", "-o", "-"}, mdlVars::kOutputText, 1, "-"},
-        {{"-t", "t", "-o", "/dev/null"}, mdlVars::kOutputText, 1, "/dev/null"},  // a device keeps its name
+        {{"-o", "list"}, settings::kOutputText, 0, "list.txt"},  // without -t: plain text
+        {{"-t", "t", "-o", "list"}, settings::kOutputText, 1, "list.txt"},
+        {{"-t", "a", "-o", "list"}, settings::kOutputTabDelimited, 1, "list.txt"},
+        {{"-t", "c", "-o", "list"}, settings::kOutputCsv, 1, "list.txt"},
+        {{"-o", "index", "-t", "h"}, settings::kOutputHtml, 1, "index.html"},  // -t before -o
+        {{"-t", "x", "-o", "tree"}, settings::kOutputXml, 1, "tree.xml"},
+        {{"-t", "d", "-o", "pages"}, settings::kOutputPdf, 0, "pages.pdf"},
+        {{"-t", "p"}, settings::kOutputPrinter, 0, ""},
+        {{"-t", "h", "-o", "list.htm"}, settings::kOutputHtml, 1, "list.htm"},
+        {{"-t", "h", "-o", "./dir.d/list"}, settings::kOutputHtml, 1, "./dir.d/list.html"},  // only the name counts
+        {{"-t", "t", "-o", "-"}, settings::kOutputText, 1, "-"},
+        {{"-t", "t", "-o", "/dev/null"}, settings::kOutputText, 1, "/dev/null"},  // a device keeps its name
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -76,29 +78,29 @@ TEST(ProcessCommandLine, TypeLetterAndOutputName) {
 TEST(ProcessCommandLine, StartDirectoryOrListFile) {
     {
         Fixture f;
-        f.settings.Format = mdlVars::kListFile;
+        f.settings.Format = settings::kListFile;
         EXPECT_EQ(f.Process({"-d", f.tree.Path("other/../other/")}), std::nullopt);
         EXPECT_EQ(f.settings.Path, f.tree.Path("other"));
-        EXPECT_EQ(f.settings.Format, mdlVars::kNoSubdirectories);  // a directory replaces a list file
+        EXPECT_EQ(f.settings.Format, settings::kNoSubdirectories);  // a directory replaces a list file
         EXPECT_EQ(f.errors, "");
     }
     {
         Fixture f;
         EXPECT_EQ(f.Process({"-g", f.tree.Path("paths.lst")}), std::nullopt);
-        EXPECT_EQ(f.settings.Format, mdlVars::kListFile);
+        EXPECT_EQ(f.settings.Format, settings::kListFile);
         EXPECT_EQ(f.settings.Path, f.tree.Path("paths.lst"));
     }
     {
         Fixture f;  // no switches: as a file manager hands it over
         EXPECT_EQ(f.Process({f.tree.Path("paths.lst")}), std::nullopt);
-        EXPECT_EQ(f.settings.Format, mdlVars::kListFile);
+        EXPECT_EQ(f.settings.Format, settings::kListFile);
     }
     {
         Fixture f;
-        f.settings.Format = mdlVars::kTreeStyle;
+        f.settings.Format = settings::kTreeStyle;
         EXPECT_EQ(f.Process({"-d", f.tree.Path("gone")}), std::nullopt);
         EXPECT_EQ(f.settings.Path, f.tree.Path("start"));  // kept
-        EXPECT_EQ(f.settings.Format, mdlVars::kTreeStyle);
+        EXPECT_EQ(f.settings.Format, settings::kTreeStyle);
         EXPECT_NE(f.errors.find("warning"), std::string::npos);
     }
     {
@@ -117,7 +119,7 @@ TEST(ProcessCommandLine, FilterFileLoadedFirstAndOverriddenByTheOthers) {
                 "[Kartolin 3.5]\r\nFilterName=*.txt\r\nFormat=2\r\nPath=" + f.tree.Path("start") + "\r\n", kTime);
     EXPECT_EQ(f.Process({"-d", f.tree.Path("other"), "-f", f.tree.Path("a.ktf")}), std::nullopt);
     EXPECT_EQ(f.settings.FilterName, "*.txt");
-    EXPECT_EQ(f.settings.Format, mdlVars::kTreeStyle);
+    EXPECT_EQ(f.settings.Format, settings::kTreeStyle);
     EXPECT_EQ(f.settings.Path, f.tree.Path("other"));
     EXPECT_EQ(f.settings.TextViewer, "my-viewer");
     EXPECT_FALSE(f.run.FilterFileMode);  // switched off again after the load

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/TerminalProgress.h"
+#include "app/TerminalProgress.h"
 #include "platform/Utf8.h"
+
+using namespace kartolin;
 
 namespace {
 
-using mdlCommandLine::TerminalProgress;
+using app::TerminalProgress;
 using Clock = std::chrono::steady_clock;
 
 TEST(TerminalProgressLine, FitsEveryWidthAndShowsThePercentage) {

@@ -6,6 +6,8 @@
 #include "tests/support/EnglishMessages.h"
 #include "tests/support/TestLocale.h"
 
+using namespace kartolin;
+
 namespace fuzzsupport {
 
 using testsupport::EnglishMessages;

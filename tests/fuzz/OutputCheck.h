@@ -12,6 +12,8 @@
 #include "settings/RunState.h"
 #include "tests/fuzz/FuzzCheck.h"
 
+using namespace kartolin;
+
 namespace fuzzsupport {
 
 inline void CheckWrittenListing(std::string_view text, int outputKind) {
@@ -27,7 +29,7 @@ inline void CheckWrittenListing(std::string_view text, int outputKind) {
             Check(c >= 0x20 && c != 0x7F, "a control character in the output", text.substr(i > 40 ? i - 40 : 0, 80));
         }
     }
-    if (outputKind == mdlVars::kOutputCsv) {
+    if (outputKind == settings::kOutputCsv) {
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find("\r\n", start), text.size());
             const std::string_view line = text.substr(start, end - start);
@@ -55,7 +57,7 @@ inline void CheckWrittenListing(std::string_view text, int outputKind) {
             }
         }
     }
-    if (outputKind != mdlVars::kOutputHtml && outputKind != mdlVars::kOutputXml) return;
+    if (outputKind != settings::kOutputHtml && outputKind != settings::kOutputXml) return;
     for (std::size_t i = 0; i < text.size();) {
         const platform::utf8::CodePoint c = platform::utf8::Decode(text, i);
         Check(c.value < 0xD800 || c.value > 0xDFFF, "invalid UTF-8 in markup", text.substr(i > 40 ? i - 40 : 0, 80));

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "scan/Names.h"
+#include "text/Names.h"
 #include "tests/fuzz/FuzzCheck.h"
+
+using namespace kartolin;
 
 using fuzzsupport::Check;
 
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return -1;  // longer than any path the system opens
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string path = mdlScan::CanonicalPath(text);
+    const std::string path = text::CanonicalPath(text);
     if (path.empty()) return 0;
 
     Check(path.front() == '/', "not absolute", path);
@@ -30,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(wrapped.find("//") == std::string::npos, "holds an empty component", path);
     Check(wrapped.find("/./") == std::string::npos, "holds a \".\" component", path);
     Check(wrapped.find("/../") == std::string::npos, "holds a \"..\" component", path);
-    Check(mdlScan::CanonicalPath(path) == path, "normalising twice changes the path", path);
+    Check(text::CanonicalPath(path) == path, "normalising twice changes the path", path);
     return 0;
 }

@@ -9,11 +9,13 @@
 #include <variant>
 #include <vector>
 
-#include "app/cli/CommandLine.h"
+#include "app/CommandLine.h"
 #include "tests/fuzz/FuzzCheck.h"
 
+using namespace kartolin;
+
 using fuzzsupport::Check;
-namespace cli = mdlCommandLine;
+namespace cli = kartolin::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,16 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "output/Dispatcher.h"
-#include "output/OutputSink.h"
+#include "output/WriterFactory.h"
+#include "run/Dispatcher.h"
+#include "listing/OutputSink.h"
 #include "platform/Locale.h"
-#include "scan/Driver.h"
-#include "scan/RunContext.h"
+#include "run/Driver.h"
+#include "listing/RunContext.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzContext.h"
 #include "tests/fuzz/OutputCheck.h"
+
+using namespace kartolin;
 
 using fuzzsupport::Check;
 using fuzzsupport::Locale;
@@ -40,18 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(static_cast<bool>(file.flush()), "cannot write the list file");
     }
 
-    mdlVars::Settings settings;
-    settings.Format = mdlVars::kListFile;
+    settings::Settings settings;
+    settings.Format = settings::kListFile;
     settings.Path = listPath;
-    mdlVars::RunState run;
+    settings::RunState run;
     run.OutputKind = kind;
-    mdlScan::RunContext ctx{settings, run, EnglishMessages(), Locale()};
+    listing::RunContext ctx{settings, run, EnglishMessages(), Locale()};
     ctx.now = [] { return int64_t{1600000000}; };
-    mdlPrint::StringSink sink;
+    listing::StringSink sink;
     ctx.sink = &sink;
-    mdlPrint::Dispatcher out(ctx, mdlPrint::MakeFileWriter(ctx));
-    const mdlScan::RunResult result = mdlScan::RunListing(ctx, out);
-    Check(result.outcome == mdlScan::RunOutcome::Completed, "a list-file run did not complete",
+    run::Dispatcher out(ctx, output::MakeFileWriter(ctx));
+    const run::RunResult result = run::RunListing(ctx, out);
+    Check(result.outcome == run::RunOutcome::Completed, "a list-file run did not complete",
           result.status ? std::string_view() : std::string_view(result.status.error().message));
     fuzzsupport::CheckWrittenListing(sink.text(), kind);
     return 0;

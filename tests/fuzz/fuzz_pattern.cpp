@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "scan/Pattern.h"
+#include "text/Pattern.h"
 #include "tests/fuzz/FuzzCheck.h"
 
+using namespace kartolin;
+
 using fuzzsupport::Check;
-using mdlScan::FitsPattern;
-using mdlScan::FitsWildcard;
+using text::FitsPattern;
+using text::FitsWildcard;
 
 namespace {
 
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool fits = FitsPattern(name, pattern);
     (void)FitsWildcard(name, pattern, true);
     (void)FitsWildcard(name, pattern, false);
-    (void)mdlScan::HasWildcards(pattern);
+    (void)text::HasWildcards(pattern);
 
     Check(FitsPattern(name, "*"), "\"*\" does not fit a name", name);
     Check(FitsPattern(name, "**"), "\"**\" does not fit a name", name);

@@ -14,8 +14,10 @@
 #include "settings/SettingsStore.h"
 #include "tests/fuzz/FuzzCheck.h"
 
+using namespace kartolin;
+
 using fuzzsupport::Check;
-using mdlVars::ProfileFile;
+using settings::ProfileFile;
 
 namespace {
 
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(once == twice, "writing a read file twice gives different texts", text);
 
     // A store value survives the save and the next read exactly.
-    file.Set(section, key, mdlVars::QuoteForStore(value));
+    file.Set(section, key, settings::QuoteForStore(value));
     const ProfileFile reread = ProfileFile::Parse(file.Serialize());
     const auto back = reread.Get(section, key, SIZE_MAX);
     Check(back.has_value(), "a written key is missing after a new read", value);

@@ -11,24 +11,27 @@
 #include <string_view>
 #include <vector>
 
-#include "output/Dispatcher.h"
-#include "output/OutputSink.h"
+#include "output/WriterFactory.h"
+#include "run/Dispatcher.h"
+#include "listing/OutputSink.h"
 #include "platform/Locale.h"
-#include "scan/Records.h"
-#include "scan/RunContext.h"
+#include "listing/Records.h"
+#include "listing/RunContext.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzContext.h"
 #include "tests/fuzz/OutputCheck.h"
 
+using namespace kartolin;
+
 namespace {
 
 using fuzzsupport::Locale;
 using fuzzsupport::EnglishMessages;
 
-constexpr int32_t kStyles[] = {mdlVars::kNoSubdirectories, mdlVars::kIncludeSubdirectories, mdlVars::kTreeStyle,
-                               mdlVars::kDirectoryView,    mdlVars::kFullPathList,          mdlVars::kListFile};
+constexpr int32_t kStyles[] = {settings::kNoSubdirectories, settings::kIncludeSubdirectories, settings::kTreeStyle,
+                               settings::kDirectoryView,    settings::kFullPathList,          settings::kListFile};
 
 std::vector<std::string_view> SplitAtNul(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -48,8 +51,8 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-mdlScan::FileRecord Record(std::string_view name, int32_t level, bool directory, const mdlVars::MessageTable& m) {
-    mdlScan::FileRecord record;
+listing::FileRecord Record(std::string_view name, int32_t level, bool directory, const lang::MessageTable& m) {
+    listing::FileRecord record;
     record.Name = std::string(name);
     record.ShortName = std::string(name);
     record.SizeText = directory ? m[127] + "   " : "1,234";
@@ -78,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view root = texts.size() > 1 ? texts[1] : std::string_view("/");
     const std::vector<std::string_view> names(texts.begin() + std::min<std::size_t>(2, texts.size()), texts.end());
 
-    const mdlVars::MessageTable& m = EnglishMessages();
-    mdlVars::Settings settings;
+    const lang::MessageTable& m = EnglishMessages();
+    settings::Settings settings;
     settings.Format = style;
     settings.Path = std::string(root);
     for (std::size_t i = 0; i < settings.FShow.size(); ++i) settings.FShow[i] = (data[2] >> i) & 1;
@@ -89,22 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.DateFormat = static_cast<int16_t>((data[4] >> 2) % 6);
     settings.Header = OneLine(texts[0]);
     settings.Footer = settings.Header;
-    mdlVars::RunState run;
+    settings::RunState run;
     run.OutputKind = kind;
-    run.DateFormatString = mdlVars::kDatePatterns[static_cast<std::size_t>(settings.DateFormat)];
-    mdlScan::RunContext ctx{settings, run, m, Locale()};
+    run.DateFormatString = settings::kDatePatterns[static_cast<std::size_t>(settings.DateFormat)];
+    listing::RunContext ctx{settings, run, m, Locale()};
     ctx.now = [] { return int64_t{1600000000}; };
     // Totals of any realistic size: up to 2^50 bytes and 2^31 entries.
     ctx.totals.TotalBytes = static_cast<int64_t>(totalsBits >> 14);
     ctx.totals.TotalFiles = static_cast<int64_t>(totalsBits & 0x7FFFFFFF);
     ctx.totals.TotalDirs = static_cast<int64_t>((totalsBits >> 31) & 0x7FFFFFFF);
-    mdlPrint::StringSink sink;
+    listing::StringSink sink;
     ctx.sink = &sink;
-    mdlPrint::Dispatcher out(ctx, mdlPrint::MakeFileWriter(ctx));
+    run::Dispatcher out(ctx, output::MakeFileWriter(ctx));
 
     out.BeginDocument();
     switch (style) {
-    case mdlVars::kTreeStyle: {
+    case settings::kTreeStyle: {
         out.PrintDirectoryHeader(root);
         int32_t level = 0;
         for (std::string_view name : names) {
@@ -114,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
     }
-    case mdlVars::kDirectoryView: {
+    case settings::kDirectoryView: {
         std::string path(root);
         for (std::size_t i = 0; i <= names.size(); ++i) {
-            mdlScan::DirRecord dir;
+            listing::DirRecord dir;
             dir.Name = i == 0 ? std::string(root) : std::string(names[i - 1]);
             if (i > 0) path += "/" + dir.Name;
             dir.FullPath = path;
@@ -131,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (std::size_t i = 0; i < ctx.lists.DirList.size(); ++i) out.PrintDirectoryLine(static_cast<int32_t>(i));
         break;
     }
-    case mdlVars::kListFile: {
+    case settings::kListFile: {
         for (std::string_view name : names) {
-            mdlScan::FindRecord row;
+            listing::FindRecord row;
             row.Name = std::string(name);
             row.Folder = std::string(root);
             row.SizeText = "1,234";
@@ -145,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     default: {
         // One block for the start directory, one for each name as a subdirectory.
-        std::vector<mdlScan::FileRecord> records;
+        std::vector<listing::FileRecord> records;
         std::vector<int32_t> order;
         for (std::string_view name : names) {
             order.push_back(static_cast<int32_t>(records.size()));

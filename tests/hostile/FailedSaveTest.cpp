@@ -24,6 +24,8 @@
 #include "tests/support/TempTree.h"  // ReadFile
 #include "tests/support/TestLocale.h"
 
+using namespace kartolin;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,14 +42,14 @@ struct Case {
 using testsupport::CLocale;
 
 // Saves `settings` to the store file or the filter file `path`.
-kartolin::Status Save(Target target, const std::string& path, mdlVars::Settings& settings) {
-    mdlVars::RunState run;
-    mdlVars::SettingsStore store(target == Target::kStore ? path : path + ".unused-store");
+kartolin::Status Save(Target target, const std::string& path, settings::Settings& settings) {
+    settings::RunState run;
+    settings::SettingsStore store(target == Target::kStore ? path : path + ".unused-store");
     if (target == Target::kFilterFile) {
         run.FilterFileMode = true;
         run.FilterFilePath = path;
     }
-    return mdlVars::SettingsStorage(settings, run, store, {}, CLocale()).SaveAllSettings();
+    return settings::SettingsStorage(settings, run, store, {}, CLocale()).SaveAllSettings();
 }
 
 // The body's exit status in a child process, as the user "nobody" when asked and root.
@@ -76,7 +78,7 @@ TEST_P(FailedSave, IsReportedAndKeepsThePreviousFile) {
     const std::string path = folder + (c.target == Target::kStore ? "/Kartolin 3.0.ini" : "/listing.ktf");
 
     const int result = InChild(c.failure == Failure::kReadOnlyFolder, folder, [&] {
-        mdlVars::Settings settings;
+        settings::Settings settings;
         settings.Path = "/";
         settings.FilterName = "*.before";
         if (!Save(c.target, path, settings)) return 1;

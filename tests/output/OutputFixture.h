@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "output/OutputSink.h"
-#include "scan/RunContext.h"
+#include "listing/OutputSink.h"
+#include "listing/RunContext.h"
 #include "tests/support/RunFixture.h"
 #include "tests/support/TextLines.h"
+
+using namespace kartolin;
 
 namespace outputtest {
 
@@ -18,17 +20,17 @@ namespace outputtest {
 inline constexpr std::pair<int, const char*> kTexts[] = {{47, "kb"}};
 
 struct Fixture : testsupport::RunFixture {
-    mdlPrint::StringSink sink;
+    listing::StringSink sink;
 
-    explicit Fixture(int32_t outputKind = mdlVars::kOutputText) : RunFixture(outputKind, kTexts) { ctx.sink = &sink; }
+    explicit Fixture(int32_t outputKind = settings::kOutputText) : RunFixture(outputKind, kTexts) { ctx.sink = &sink; }
     const std::string& text() const { return sink.text(); }
 };
 
 // A record whose short name is the long name in lower case, as on file systems without
 // short names.
-inline mdlScan::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
+inline listing::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
                                 std::string attrText = " a   ", int32_t level = 0) {
-    mdlScan::FileRecord r = testsupport::File(std::move(name), std::move(sizeText), std::move(dateText),
+    listing::FileRecord r = testsupport::File(std::move(name), std::move(sizeText), std::move(dateText),
                                               std::move(attrText), level);
     for (char& c : r.ShortName) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "printer/PrinterWriter.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 #include "tests/printer/RecordingSurface.h"
 #include "tests/support/RunFixture.h"
+
+using namespace kartolin;
 
 namespace printertest {
 
@@ -29,31 +31,31 @@ inline constexpr double kLine = 5;
 
 struct Fixture : testsupport::RunFixture {
     RecordingSurface* surface = nullptr;  // owned by writer
-    std::unique_ptr<mdlPrintPrinter::PrinterWriter> writer;
+    std::unique_ptr<printer::PrinterWriter> writer;
 
-    Fixture() : RunFixture(mdlVars::kOutputPrinter, kTexts) {
+    Fixture() : RunFixture(settings::kOutputPrinter, kTexts) {
         settings.Header = "Listing of %p";
         settings.Footer = "- %n -";
         settings.PrinterName = "Office";
         auto owned = std::make_unique<RecordingSurface>();
         surface = owned.get();
-        writer = std::make_unique<mdlPrintPrinter::PrinterWriter>(
+        writer = std::make_unique<printer::PrinterWriter>(
             ctx, std::move(owned), [](const std::string&) {
                 return std::optional<platform::DiskSpace>(platform::DiskSpace{2048, 8192});
             });
     }
 
-    mdlPrintPrinter::PrinterWriter& w() { return *writer; }
-    const mdlPrintPrinter::PrintLayout& layout() const { return writer->layout(); }
+    printer::PrinterWriter& w() { return *writer; }
+    const printer::PrintLayout& layout() const { return writer->layout(); }
 };
 
-inline mdlScan::FileRecord File(std::string name, std::string sizeText = "1 b", int32_t level = 0) {
+inline listing::FileRecord File(std::string name, std::string sizeText = "1 b", int32_t level = 0) {
     return testsupport::File(std::move(name), std::move(sizeText), "02/01/2023 09:15", " a   ", level);
 }
 
 // n files named f000.txt, f001.txt, ... and their listing order.
-inline std::vector<mdlScan::FileRecord> Files(int n) {
-    std::vector<mdlScan::FileRecord> files;
+inline std::vector<listing::FileRecord> Files(int n) {
+    std::vector<listing::FileRecord> files;
     for (int i = 0; i < n; ++i) {
         std::string name = std::to_string(1000 + i).substr(1);
         files.push_back(File("f" + name + ".txt"));

@@ -17,6 +17,8 @@
 #include "printer/PageSurface.h"
 #include "platform/Utf8.h"
 
+using namespace kartolin;
+
 namespace printertest {
 
 struct Drawn {
@@ -29,9 +31,9 @@ struct Drawn {
     bool bold = false;
 };
 
-class RecordingSurface final : public mdlPrintPrinter::PageSurface {
+class RecordingSurface final : public printer::PageSurface {
 public:
-    using Scale_ = mdlPrintPrinter::SurfaceScale;
+    using Scale_ = printer::SurfaceScale;
 
     // The sheet, in millimetres, portrait.
     double sheetWidthMm = 210;
@@ -74,8 +76,8 @@ public:
         if (!current) return kartolin::Error{"no printer installed", 0};
         return printers[*current];
     }
-    kartolin::Result<mdlPrintPrinter::DeviceCaps> DeviceCapabilities() const override {
-        return mdlPrintPrinter::DeviceCaps{SheetW() * kPixelsPerMm, SheetH() * kPixelsPerMm,
+    kartolin::Result<printer::DeviceCaps> DeviceCapabilities() const override {
+        return printer::DeviceCaps{SheetW() * kPixelsPerMm, SheetH() * kPixelsPerMm,
                                            StripL() * kPixelsPerMm, StripT() * kPixelsPerMm};
     }
 

@@ -12,6 +12,8 @@
 #include "tests/scan/ScanHarness.h"
 #include "tests/support/TempTree.h"
 
+using namespace kartolin;
+
 namespace {
 
 using platform::DirEntry;
@@ -27,7 +29,7 @@ DirEntry Entry(std::string name, uint32_t attributes = 0, uint64_t size = 0, int
     return entry;
 }
 
-void OnlySwitch(mdlVars::Settings& settings, int which) {
+void OnlySwitch(settings::Settings& settings, int which) {
     settings.Filter = {false, false, false, false};
     settings.Filter[static_cast<std::size_t>(which)] = true;
 }
@@ -46,9 +48,9 @@ TEST(PrepareNamePatterns, SplitsTrimsAndCompletesPieces) {
     };
     for (const Case& c : cases) {
         Harness h;
-        OnlySwitch(h.settings, mdlVars::kFilterName);
+        OnlySwitch(h.settings, settings::kFilterName);
         h.settings.FilterName = c.filterName;
-        mdlScan::PrepareNamePatterns(h.ctx);
+        scan::PrepareNamePatterns(h.ctx);
         EXPECT_EQ(h.ctx.PatternList, c.patterns) << "FilterName \"" << c.filterName << "\"";
     }
 }
@@ -58,7 +60,7 @@ TEST(PrepareNamePatterns, LeavesPatternsAloneWhenTheNameSwitchIsOff) {
     h.settings.Filter = {false, false, false, false};
     h.settings.FilterName = "*.doc";
     h.ctx.PatternList = {"kept"};
-    mdlScan::PrepareNamePatterns(h.ctx);
+    scan::PrepareNamePatterns(h.ctx);
     EXPECT_EQ(h.ctx.PatternList, std::vector<std::string>{"kept"});
 }
 
@@ -97,10 +99,10 @@ TEST(MatchesFilter, NamePatterns) {
     };
     for (const Case& c : cases) {
         Harness h;
-        OnlySwitch(h.settings, mdlVars::kFilterName);
+        OnlySwitch(h.settings, settings::kFilterName);
         h.settings.FilterName = c.filterName;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        EXPECT_EQ(mdlScan::MatchesFilter(h.ctx, Entry(c.name)), c.listed)
+        scan::PrepareNamePatterns(h.ctx);
+        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry(c.name)), c.listed)
             << "filter \"" << c.filterName << "\", name \"" << c.name << "\"";
     }
 }
@@ -128,11 +130,11 @@ TEST(MatchesFilter, SizeLimitIncludesTheEdge) {
     };
     for (const Case& c : cases) {
         Harness h;
-        OnlySwitch(h.settings, mdlVars::kFilterSize);
+        OnlySwitch(h.settings, settings::kFilterSize);
         h.settings.FilterSizeMin = c.atLeast;
         h.settings.FilterSize = c.kilobytes;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        EXPECT_EQ(mdlScan::MatchesFilter(h.ctx, Entry("f.bin", 0, c.size)), c.listed)
+        scan::PrepareNamePatterns(h.ctx);
+        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("f.bin", 0, c.size)), c.listed)
             << (c.atLeast ? "at least " : "at most ") << c.kilobytes << " kB, size " << c.size;
     }
 }
@@ -145,11 +147,11 @@ struct DateCase {
 void ExpectDates(const char* what, const std::vector<DateCase>& cases) {
     for (const DateCase& c : cases) {
         Harness h;
-        OnlySwitch(h.settings, mdlVars::kFilterDate);
+        OnlySwitch(h.settings, settings::kFilterDate);
         h.settings.FilterDateMin = {2007, 4, 1};
         h.settings.FilterDateMax = {2007, 4, 9};
-        mdlScan::PrepareNamePatterns(h.ctx);
-        EXPECT_EQ(mdlScan::MatchesFilter(h.ctx, Entry("f.txt", 0, 0, c.mtime)), c.listed)
+        scan::PrepareNamePatterns(h.ctx);
+        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("f.txt", 0, 0, c.mtime)), c.listed)
             << what << ": mtime " << c.mtime;
     }
 }
@@ -205,10 +207,10 @@ TEST(MatchesFilter, AttributeConditions) {
     };
     for (const Case& c : cases) {
         Harness h;
-        OnlySwitch(h.settings, mdlVars::kFilterAttributes);
+        OnlySwitch(h.settings, settings::kFilterAttributes);
         h.settings.Attr = c.attr;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        EXPECT_EQ(mdlScan::MatchesFilter(h.ctx, Entry("x", c.attributes)), c.listed)
+        scan::PrepareNamePatterns(h.ctx);
+        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("x", c.attributes)), c.listed)
             << "Attr " << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4] << ", bits "
             << c.attributes;
     }
@@ -222,11 +224,11 @@ TEST(MatchesFilter, TestsCombineAndSwitchedOffTestsDoNothing) {
     h.settings.FilterSize = 1;
     h.settings.FilterDateMin = {2030, 1, 1};  // date switch off: ignored
     h.settings.Attr = {2, 2, 0, 2, 2};
-    mdlScan::PrepareNamePatterns(h.ctx);
-    EXPECT_TRUE(mdlScan::MatchesFilter(h.ctx, Entry("a.log", 0, 2048, 0)));
-    EXPECT_FALSE(mdlScan::MatchesFilter(h.ctx, Entry("a.txt", 0, 2048, 0)));
-    EXPECT_FALSE(mdlScan::MatchesFilter(h.ctx, Entry("a.log", 0, 1000, 0)));
-    EXPECT_FALSE(mdlScan::MatchesFilter(h.ctx, Entry(".a.log", platform::kAttrHidden, 2048, 0)));
+    scan::PrepareNamePatterns(h.ctx);
+    EXPECT_TRUE(scan::MatchesFilter(h.ctx, Entry("a.log", 0, 2048, 0)));
+    EXPECT_FALSE(scan::MatchesFilter(h.ctx, Entry("a.txt", 0, 2048, 0)));
+    EXPECT_FALSE(scan::MatchesFilter(h.ctx, Entry("a.log", 0, 1000, 0)));
+    EXPECT_FALSE(scan::MatchesFilter(h.ctx, Entry(".a.log", platform::kAttrHidden, 2048, 0)));
 }
 
 // On a real tree: the filter decides what is listed, never what is walked.
@@ -254,8 +256,8 @@ TEST(FilterInWalk, FilteredOutSubdirectoriesAreStillWalked) {
         h.settings.FilterName = "*.txt";
         h.settings.FilterSizeMin = true;
         h.settings.FilterSize = 10;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        mdlScan::WalkDirectory(h.ctx, *h.dispatcher, tree.root(), 100);
+        scan::PrepareNamePatterns(h.ctx);
+        scan::WalkDirectory(h.ctx, *h.dispatcher, tree.root(), 100);
         const auto blocks = h.Ops("directory");
         ASSERT_EQ(blocks.size(), 2u) << c.what;
         EXPECT_EQ(scantest::Names(*blocks[0]), c.rootNames) << c.what;

@@ -14,8 +14,8 @@
 
 namespace {
 
-using mdlScan::ReadAhead;
-using mdlScan::ReadAheadLimits;
+using kartolin::scan::ReadAhead;
+using kartolin::scan::ReadAheadLimits;
 
 struct Task {
     std::string path;

@@ -11,15 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "output/Dispatcher.h"
-#include "output/Writer.h"
+#include "run/Dispatcher.h"
+#include "listing/Writer.h"
 #include "platform/Locale.h"
-#include "scan/Progress.h"
-#include "scan/RunContext.h"
+#include "listing/Progress.h"
+#include "listing/RunContext.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/support/TestLocale.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
+
+using namespace kartolin;
 
 namespace scantest {
 
@@ -27,19 +29,19 @@ namespace scantest {
 struct Call {
     std::string op;    // "begin", "directory", "header", "file", "dirline", "end", "abort", "findlist"
     std::string path;  // directory, header and file calls
-    std::vector<mdlScan::FileRecord> records;  // directory: the lines in listing order; file: the record
+    std::vector<listing::FileRecord> records;  // directory: the lines in listing order; file: the record
     std::string summary;
     int32_t index = -1;  // dirline
-    mdlScan::DirRecord dir;  // dirline: the record at the time of the call
-    std::vector<mdlScan::FindRecord> rows;  // findlist
+    listing::DirRecord dir;  // dirline: the record at the time of the call
+    std::vector<listing::FindRecord> rows;  // findlist
 };
 
-class RecordingWriter final : public mdlPrint::Writer {
+class RecordingWriter final : public listing::Writer {
 public:
-    RecordingWriter(const mdlScan::RunContext& ctx, std::vector<Call>& calls) : ctx_(ctx), calls_(calls) {}
+    RecordingWriter(const listing::RunContext& ctx, std::vector<Call>& calls) : ctx_(ctx), calls_(calls) {}
 
     void BeginDocument() override { Add("begin"); }
-    void PrintDirectory(std::string_view path, std::span<const mdlScan::FileRecord> files,
+    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override {
         Call& call = Add("directory");
         call.path = path;
@@ -47,7 +49,7 @@ public:
         call.summary = summary;
     }
     void PrintDirectoryHeader(std::string_view path) override { Add("header").path = path; }
-    void PrintFileLine(std::string_view path, const mdlScan::FileRecord& record) override {
+    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
         Call& call = Add("file");
         call.path = path;
         call.records.push_back(record);
@@ -72,12 +74,12 @@ private:
         calls_.back().op = std::move(op);
         return calls_.back();
     }
-    const mdlScan::RunContext& ctx_;
+    const listing::RunContext& ctx_;
     std::vector<Call>& calls_;
     kartolin::Status status_;
 };
 
-class RecordingProgress final : public mdlScan::ProgressSink {
+class RecordingProgress final : public listing::ProgressSink {
 public:
     void ShowPath(std::string_view path) override {
         paths.emplace_back(path);
@@ -92,14 +94,14 @@ public:
 
 // Everything one run needs, with readable message texts.
 struct Harness {
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::MessageTable messages;
+    settings::Settings settings;
+    settings::RunState run;
+    lang::MessageTable messages;
     platform::LocaleFormats locale = testsupport::CLocale();
-    mdlScan::RunContext ctx{settings, run, messages, locale};
+    listing::RunContext ctx{settings, run, messages, locale};
     std::vector<Call> calls;
     RecordingWriter* writer = nullptr;  // owned by the dispatcher
-    std::unique_ptr<mdlPrint::Dispatcher> dispatcher;
+    std::unique_ptr<run::Dispatcher> dispatcher;
     RecordingProgress progress;
 
     Harness() {
@@ -117,7 +119,7 @@ struct Harness {
         run.DateFormatString = "yyyy/mm/dd";
         auto recording = std::make_unique<RecordingWriter>(ctx, calls);
         writer = recording.get();
-        dispatcher = std::make_unique<mdlPrint::Dispatcher>(ctx, std::move(recording));
+        dispatcher = std::make_unique<run::Dispatcher>(ctx, std::move(recording));
         ctx.progress = &progress;
     }
 

@@ -16,6 +16,8 @@
 #include "tests/scan/ScanHarness.h"
 #include "tests/support/TempTree.h"
 
+using namespace kartolin;
+
 namespace {
 
 using platform::DirEntry;
@@ -58,11 +60,11 @@ TEST(SortKeyOf, EveryKey) {
         {6, 1, true, Entry("a"), ""},
     };
     for (const Case& c : cases) {
-        mdlVars::Settings settings;
+        settings::Settings settings;
         settings.OrderBy = c.orderBy;
         settings.Format = c.format;
         settings.FilesFirst = c.filesFirst;
-        EXPECT_EQ(mdlScan::SortKeyOf(settings, c.entry, when), c.key)
+        EXPECT_EQ(scan::SortKeyOf(settings, c.entry, when), c.key)
             << "OrderBy " << c.orderBy << ", Format " << c.format << ", " << c.entry.name;
     }
 }
@@ -98,30 +100,30 @@ TEST(SortEntries, GivesTheExchangeSortOrderWithManyEqualKeys) {
         for (bool ascending : {true, false}) {
             std::vector<int32_t> order(n);
             std::iota(order.begin(), order.end(), 0);
-            mdlScan::SortEntries(keys, order, ascending);
+            scan::SortEntries(keys, order, ascending);
             ASSERT_EQ(order, ExchangeSort(keys, ascending)) << "round " << round << (ascending ? " A-Z" : " Z-A");
         }
     }
 }
 
 TEST(SortEntries, ComparesRecordsWithoutRegardToCase) {
-    std::vector<mdlScan::FileRecord> records(3);
+    std::vector<listing::FileRecord> records(3);
     records[0].SortKey = "bZebra";
     records[1].SortKey = "bapple";
     records[2].SortKey = "BAPPLE";  // equal to the one before: keeps its place after it
     std::vector<int32_t> order{0, 1, 2};
-    mdlScan::SortEntries(std::span<const mdlScan::FileRecord>(records), order, true);
+    scan::SortEntries(std::span<const listing::FileRecord>(records), order, true);
     EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 0}));
     order = {0, 1, 2};
-    mdlScan::SortEntries(std::span<const mdlScan::FileRecord>(records), order, false);
+    scan::SortEntries(std::span<const listing::FileRecord>(records), order, false);
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST(SortNames, BothDirectionsWithoutRegardToCase) {
     std::vector<std::string> names{"B", "a", "c", "A2"};
-    mdlScan::SortNames(names, true);
+    scan::SortNames(names, true);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "A2", "B", "c"}));
-    mdlScan::SortNames(names, false);
+    scan::SortNames(names, false);
     EXPECT_EQ(names, (std::vector<std::string>{"c", "B", "A2", "a"}));
 }
 
@@ -130,7 +132,7 @@ TEST(SortNames, UsesTheLocaleCollation) {
     const std::string saved = std::setlocale(LC_COLLATE, nullptr);
     if (!std::setlocale(LC_COLLATE, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     std::vector<std::string> names{"zebra", "\xC3\x84pfel", "apfel", "Birne"};  // Äpfel
-    mdlScan::SortNames(names, true);
+    scan::SortNames(names, true);
     std::setlocale(LC_COLLATE, saved.c_str());
     EXPECT_EQ(names, (std::vector<std::string>{"apfel", "\xC3\x84pfel", "Birne", "zebra"}));
 }
@@ -156,9 +158,9 @@ protected:
         h.settings.OrderAZ = ascending;
         h.settings.FilesFirst = filesFirst;
         h.settings.SubLevel = 1;
-        if (format == mdlVars::kTreeStyle) h.settings.SubLevel = 1;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        mdlScan::WalkDirectory(h.ctx, *h.dispatcher, tree_.root(), 100);
+        if (format == settings::kTreeStyle) h.settings.SubLevel = 1;
+        scan::PrepareNamePatterns(h.ctx);
+        scan::WalkDirectory(h.ctx, *h.dispatcher, tree_.root(), 100);
         std::vector<std::string> names;
         for (const auto& call : h.calls) {
             if (call.op == "directory" && call.path == tree_.root()) return scantest::Names(call);
@@ -187,12 +189,12 @@ TEST_F(SortedListing, ByEveryKeyInBothDirections) {
 
 TEST_F(SortedListing, TreeStyleWithFilesFirst) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(List(1, true, mdlVars::kTreeStyle, true), (V{"a.txt", "b.txt", "c.doc", "README", "adir", "Zdir"}));
-    EXPECT_EQ(List(1, true, mdlVars::kTreeStyle, false), (V{"adir", "Zdir", "a.txt", "b.txt", "c.doc", "README"}));
+    EXPECT_EQ(List(1, true, settings::kTreeStyle, true), (V{"a.txt", "b.txt", "c.doc", "README", "adir", "Zdir"}));
+    EXPECT_EQ(List(1, true, settings::kTreeStyle, false), (V{"adir", "Zdir", "a.txt", "b.txt", "c.doc", "README"}));
     // Z-A applies to the whole key: the group listed first becomes the last.
-    EXPECT_EQ(List(1, false, mdlVars::kTreeStyle, true), (V{"Zdir", "adir", "README", "c.doc", "b.txt", "a.txt"}));
+    EXPECT_EQ(List(1, false, settings::kTreeStyle, true), (V{"Zdir", "adir", "README", "c.doc", "b.txt", "a.txt"}));
     // FilesFirst has no effect in the other styles.
-    EXPECT_EQ(List(1, true, mdlVars::kIncludeSubdirectories, true)[0], "adir");
+    EXPECT_EQ(List(1, true, settings::kIncludeSubdirectories, true)[0], "adir");
 }
 
 // Entries with equal keys keep the order in which the file system delivers them, in both
@@ -219,8 +221,8 @@ TEST(SortStability, EqualKeysKeepTheEnumerationOrder) {
         h.settings.Format = 0;
         h.settings.OrderBy = orderBy;
         h.settings.OrderAZ = ascending;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        mdlScan::WalkDirectory(h.ctx, *h.dispatcher, tree.root(), 100);
+        scan::PrepareNamePatterns(h.ctx);
+        scan::WalkDirectory(h.ctx, *h.dispatcher, tree.root(), 100);
         return scantest::Names(*h.Ops("directory").at(0));
     };
     EXPECT_EQ(listing(0, true), enumerated);

@@ -15,6 +15,8 @@
 #include "tests/scan/ScanHarness.h"
 #include "tests/support/TempTree.h"
 
+using namespace kartolin;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,8 +42,8 @@ void Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel)
     h.settings.Path = root;
     h.settings.Format = format;
     h.settings.SubLevel = subLevel;
-    mdlScan::PrepareNamePatterns(h.ctx);
-    mdlScan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
+    scan::PrepareNamePatterns(h.ctx);
+    scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
 }
 
 V BlockPaths(const Harness& h, const std::string& root) {
@@ -58,7 +60,7 @@ TEST(SplitShare, RoundsHalvesToEven) {
     } cases[] = {{100, 8, 12}, {100, 3, 33}, {100, 1, 100}, {100, 6, 17}, {100, 40, 2}, {100, 200, 0},
                  {12, 8, 2},   {4, 8, 0},    {5, 2, 2},     {7, 2, 4},    {100, 0, 100}};
     for (const Case& c : cases) {
-        EXPECT_EQ(mdlScan::SplitShare(c.share, c.parts), c.result) << c.share << " over " << c.parts;
+        EXPECT_EQ(scan::SplitShare(c.share, c.parts), c.result) << c.share << " over " << c.parts;
     }
 }
 
@@ -67,7 +69,7 @@ TEST(WalkDirectory, ProgressSharesGoToTheLeaves) {
         testsupport::TempTree tree;
         for (int i = 0; i < n; ++i) tree.Dir("d" + std::to_string(i), kTime);
         Harness h;
-        Walk(h, tree.root(), mdlVars::kIncludeSubdirectories, 0);
+        Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
         EXPECT_EQ(h.progress.shares, std::vector<int32_t>(static_cast<std::size_t>(n), n == 8 ? 12 : 33));
         EXPECT_EQ(h.progress.paths.size(), static_cast<std::size_t>(n + 1));
         EXPECT_EQ(h.progress.paths.front(), tree.root());
@@ -82,12 +84,12 @@ TEST(WalkDirectory, BlockStylesByLevel) {
         int32_t subLevel;
         V blocks;
     } cases[] = {
-        {mdlVars::kNoSubdirectories, 0, {"."}},
-        {mdlVars::kNoSubdirectories, 3, {"."}},
-        {mdlVars::kIncludeSubdirectories, 0, {".", "A", "A/A1", "A/A1/A2"}},  // B is empty: dropped
-        {mdlVars::kIncludeSubdirectories, 1, {".", "A"}},
-        {mdlVars::kIncludeSubdirectories, 2, {".", "A", "A/A1"}},
-        {mdlVars::kFullPathList, 0, {".", "A", "A/A1", "A/A1/A2"}},
+        {settings::kNoSubdirectories, 0, {"."}},
+        {settings::kNoSubdirectories, 3, {"."}},
+        {settings::kIncludeSubdirectories, 0, {".", "A", "A/A1", "A/A1/A2"}},  // B is empty: dropped
+        {settings::kIncludeSubdirectories, 1, {".", "A"}},
+        {settings::kIncludeSubdirectories, 2, {".", "A", "A/A1"}},
+        {settings::kFullPathList, 0, {".", "A", "A/A1", "A/A1/A2"}},
         {7, 0, {".", "A", "A/A1", "A/A1/A2"}},  // a hand-edited Format walks like 1
     };
     for (const Case& c : cases) {
@@ -101,7 +103,7 @@ TEST(WalkDirectory, BlockContentsAndSummary) {
     testsupport::TempTree tree;
     MakeTree(tree);
     Harness h;
-    Walk(h, tree.root(), mdlVars::kIncludeSubdirectories, 2);
+    Walk(h, tree.root(), settings::kIncludeSubdirectories, 2);
     const auto blocks = h.Ops("directory");
     ASSERT_EQ(blocks.size(), 3u);
     // Style 1 lists subdirectories as entries, directories first.
@@ -111,11 +113,11 @@ TEST(WalkDirectory, BlockContentsAndSummary) {
     EXPECT_EQ(scantest::Names(*blocks[2]), (V{"A2", "deep.txt"}));
     EXPECT_EQ(blocks[2]->summary, "2 entries, 2 by");
 
-    const mdlScan::FileRecord& dir = blocks[0]->records[0];
+    const listing::FileRecord& dir = blocks[0]->records[0];
     EXPECT_EQ(dir.SizeText, "<DIR>   ");
     EXPECT_EQ(dir.AttrText, "d    ");
     EXPECT_EQ(dir.Level, 0);
-    const mdlScan::FileRecord& file = blocks[0]->records[3];
+    const listing::FileRecord& file = blocks[0]->records[3];
     EXPECT_EQ(file.SizeText, "19 ki");
     EXPECT_EQ(file.DateText, "2021/03/04 05:06");
     EXPECT_EQ(file.ShortName, "b.txt");
@@ -132,7 +134,7 @@ TEST(WalkDirectory, NamesKeepTheirOnDiskSpellingAndOffColumnsStayEmpty) {
     Harness h;
     h.settings.FShow = {true, false, false, false, false};
     h.settings.OrderBy = 0;
-    Walk(h, tree.root(), mdlVars::kNoSubdirectories, 0);
+    Walk(h, tree.root(), settings::kNoSubdirectories, 0);
     const auto block = h.Ops("directory").at(0);
     ASSERT_EQ(block->records.size(), 2u);
     for (const auto& record : block->records) {
@@ -152,13 +154,13 @@ TEST(WalkDirectory, EmptyDirectoriesAreDroppedByTheDispatcherUnlessAskedFor) {
     for (bool emptyDirs : {false, true}) {
         Harness h;
         h.settings.EmptyDirs = emptyDirs;
-        Walk(h, tree.root(), mdlVars::kIncludeSubdirectories, 0);
+        Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
         EXPECT_EQ(BlockPaths(h, tree.root()), emptyDirs ? (V{".", "empty", "full"}) : (V{".", "full"}));
     }
     // The root is printed even when nothing in it is listed.
     Harness h;
     h.settings.FilterName = "*.none";
-    Walk(h, tree.root(), mdlVars::kNoSubdirectories, 0);
+    Walk(h, tree.root(), settings::kNoSubdirectories, 0);
     ASSERT_EQ(h.Ops("directory").size(), 1u);
     EXPECT_EQ(h.Ops("directory")[0]->summary, "0 entries, 0 by");
 }
@@ -176,7 +178,7 @@ TEST(WalkDirectory, TreeStyleIsPreOrderDownToSubLevel) {
     for (const Case& c : cases) {
         Harness h;
         h.settings.FilesFirst = false;
-        Walk(h, tree.root(), mdlVars::kTreeStyle, c.subLevel);
+        Walk(h, tree.root(), settings::kTreeStyle, c.subLevel);
         V lines;
         for (const Call* call : h.Ops("file")) {
             EXPECT_EQ(call->path, tree.root());
@@ -191,7 +193,7 @@ TEST(WalkDirectory, TreeStyleWithFilesFirst) {
     MakeTree(tree);
     Harness h;
     h.settings.FilesFirst = true;
-    Walk(h, tree.root(), mdlVars::kTreeStyle, 0);
+    Walk(h, tree.root(), settings::kTreeStyle, 0);
     V lines;
     for (const Call* call : h.Ops("file")) lines.push_back(call->records[0].Name);
     EXPECT_EQ(lines, (V{"a.txt", "b.txt", "A", "x.txt", "A1", "deep.txt", "A2", "deeper.txt", "B"}));
@@ -208,11 +210,11 @@ TEST(WalkDirectory, TotalsPerStyle) {
         int64_t files, dirs, bytes;
     } cases[] = {
         // Every listed entry counts, subdirectories too; every directory counts.
-        {mdlVars::kIncludeSubdirectories, 2 + 2 + 1 + 0, 4, 150},
-        {mdlVars::kFullPathList, 5, 4, 150},
-        {mdlVars::kNoSubdirectories, 2, 1, 100},
+        {settings::kIncludeSubdirectories, 2 + 2 + 1 + 0, 4, 150},
+        {settings::kFullPathList, 5, 4, 150},
+        {settings::kNoSubdirectories, 2, 1, 100},
         // Only files count; only directories with a listed file count.
-        {mdlVars::kTreeStyle, 2, 2, 150},
+        {settings::kTreeStyle, 2, 2, 150},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -228,11 +230,11 @@ TEST(WalkDirectory, SymlinkedDirectoriesAreListedButNotWalked) {
     tree.File("real/inside.txt", uint64_t{7}, kTime);
     fs::create_directory_symlink(tree.Path("real"), tree.Path("link"));
     fs::create_directory_symlink(tree.root(), tree.Path("real/loop"));  // a cycle
-    for (int32_t format : {mdlVars::kIncludeSubdirectories, mdlVars::kTreeStyle}) {
+    for (int32_t format : {settings::kIncludeSubdirectories, settings::kTreeStyle}) {
         Harness h;
         h.settings.FilesFirst = false;
         Walk(h, tree.root(), format, 0);
-        if (format == mdlVars::kTreeStyle) {
+        if (format == settings::kTreeStyle) {
             V lines;
             for (const Call* call : h.Ops("file")) lines.push_back(call->records[0].Name + " " + call->records[0].AttrText);
             EXPECT_EQ(lines, (V{"link d    ", "real d    ", "loop d    ", "inside.txt      "}));
@@ -256,7 +258,7 @@ TEST(WalkDirectory, CancelStopsTheWalk) {
         h.progress.onPath = [&](std::size_t shown) {
             if (shown == 3) h.run.CancelRequested = true;
         };
-        Walk(h, tree.root(), mdlVars::kIncludeSubdirectories, 0);
+        Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
         // The directory being read when the cancel came is not printed; nothing after it.
         EXPECT_EQ(BlockPaths(h, tree.root()), (V{".", "d1"}));
         EXPECT_EQ(h.ctx.totals.TotalDirs, 1);  // d1 closed; the root stays pending
@@ -268,7 +270,7 @@ TEST(WalkDirectory, CancelStopsTheWalk) {
         h.writer->onFileLine = [&] {
             if (++lines == 3) h.run.CancelRequested = true;
         };
-        Walk(h, tree.root(), mdlVars::kTreeStyle, 0);
+        Walk(h, tree.root(), settings::kTreeStyle, 0);
         // d1, its file, then d2 (whose walk had started): the cancel came after the third line.
         V names;
         for (const Call* call : h.Ops("file")) names.push_back(call->records[0].Name);
@@ -280,8 +282,8 @@ TEST(WalkDirectory, AStartDirectoryThatCannotBeReadGivesNothing) {
     testsupport::TempTree tree;
     Harness h;
     h.settings.Path = tree.Path("missing");
-    mdlScan::PrepareNamePatterns(h.ctx);
-    EXPECT_FALSE(mdlScan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100));
+    scan::PrepareNamePatterns(h.ctx);
+    EXPECT_FALSE(scan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100));
     EXPECT_TRUE(h.calls.empty());
     EXPECT_EQ(h.ctx.totals.TotalDirs, 0);
 }
@@ -291,7 +293,7 @@ TEST(WalkDirectory, StopsWhenTheOutputFails) {
     MakeTree(tree);
     Harness h;
     h.writer->Fail("disk full");
-    Walk(h, tree.root(), mdlVars::kIncludeSubdirectories, 0);
+    Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
     EXPECT_EQ(BlockPaths(h, tree.root()), (V{"."}));
 }
 
@@ -300,13 +302,13 @@ class DirectoryView : public ::testing::Test {
 protected:
     void Run(Harness& h, const std::string& root) {
         h.settings.Path = root;
-        h.settings.Format = mdlVars::kDirectoryView;
-        mdlScan::PrepareNamePatterns(h.ctx);
-        mdlScan::DirRecord start;
+        h.settings.Format = settings::kDirectoryView;
+        scan::PrepareNamePatterns(h.ctx);
+        listing::DirRecord start;
         start.Name = root;
         start.FullPath = root;
         h.ctx.lists.DirList = {start};
-        mdlScan::WalkDirectoryView(h.ctx, 0, 100);
+        scan::WalkDirectoryView(h.ctx, 0, 100);
     }
 };
 
@@ -364,15 +366,15 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
         h.ctx.reportUnreadable = [&](const kartolin::Error& error) {
             reported += error.message.find("/locked") != std::string::npos ? " unreadable=locked" : " unreadable=?";
         };
-        if (format == mdlVars::kDirectoryView) {
+        if (format == settings::kDirectoryView) {
             h.settings.Path = root;
             h.settings.Format = format;
-            mdlScan::PrepareNamePatterns(h.ctx);
-            mdlScan::DirRecord start;
+            scan::PrepareNamePatterns(h.ctx);
+            listing::DirRecord start;
             start.Name = root;
             start.FullPath = root;
             h.ctx.lists.DirList = {start};
-            mdlScan::WalkDirectoryView(h.ctx, 0, 100);
+            scan::WalkDirectoryView(h.ctx, 0, 100);
             std::string out;
             for (const auto& d : h.ctx.lists.DirList)
                 out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
@@ -421,9 +423,9 @@ TEST(UnreadableDirectory, IsLeftOutAndReported) {
     }
     fs::permissions(root + "/locked", fs::perms::none);
 
-    const std::string blocks = WalkAsUnprivileged(root, mdlVars::kIncludeSubdirectories);
-    const std::string treeLines = WalkAsUnprivileged(root, mdlVars::kTreeStyle);
-    const std::string view = WalkAsUnprivileged(root, mdlVars::kDirectoryView);
+    const std::string blocks = WalkAsUnprivileged(root, settings::kIncludeSubdirectories);
+    const std::string treeLines = WalkAsUnprivileged(root, settings::kTreeStyle);
+    const std::string view = WalkAsUnprivileged(root, settings::kDirectoryView);
 
     fs::permissions(root + "/locked", fs::perms::owner_all);
     fs::remove_all(root);

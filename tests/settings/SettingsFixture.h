@@ -18,6 +18,8 @@
 #include "tests/support/TempTree.h"
 #include "tests/support/TestLocale.h"
 
+using namespace kartolin;
+
 namespace settingstest {
 
 using Description = std::map<std::string, std::string>;
@@ -29,11 +31,11 @@ std::string Digits(const Array& values) {
     return out;
 }
 
-inline std::string Date(const mdlVars::CivilDate& d) {
+inline std::string Date(const settings::CivilDate& d) {
     return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
 
-inline Description Describe(const mdlVars::Settings& s) {
+inline Description Describe(const settings::Settings& s) {
     return {
         {"TextViewer", s.TextViewer},
         {"TextWidth", std::to_string(s.TextWidth)},
@@ -88,8 +90,8 @@ inline bool StoreOnly(const std::string& key) {
 }
 
 // Every setting different from its default (Path is the given directory).
-inline mdlVars::Settings Changed(const std::string& directory) {
-    mdlVars::Settings s;
+inline settings::Settings Changed(const std::string& directory) {
+    settings::Settings s;
     s.TextViewer = "/usr/bin/less";
     s.TextWidth = 132;
     s.TextHeight = 60;
@@ -128,7 +130,7 @@ inline mdlVars::Settings Changed(const std::string& directory) {
     s.Attr = {1, 0, 2, 1, 0};
     s.OrderBy = 4;
     s.OrderAZ = false;
-    s.Format = mdlVars::kTreeStyle;
+    s.Format = settings::kTreeStyle;
     s.Path = directory;
     s.OutputTo = 2;
     return s;
@@ -139,13 +141,13 @@ using testsupport::CLocale;
 // A storage with its own settings, run state and store in a temporary folder.
 struct StorageFixture : ::testing::Test {
     testsupport::TempTree tree;
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::SettingsStore store{tree.Path("config/kartolin/Kartolin 3.0.ini")};
-    mdlVars::StorageCallbacks callbacks;
+    settings::Settings settings;
+    settings::RunState run;
+    settings::SettingsStore store{tree.Path("config/kartolin/Kartolin 3.0.ini")};
+    settings::StorageCallbacks callbacks;
     platform::LocaleFormats locale = platform::ReadLocaleFormats();  // C.UTF-8 from the test main
 
-    mdlVars::SettingsStorage Storage() { return mdlVars::SettingsStorage(settings, run, store, callbacks, locale); }
+    settings::SettingsStorage Storage() { return settings::SettingsStorage(settings, run, store, callbacks, locale); }
 
     kartolin::Status SaveFilterFile(const std::string& path) {
         run.FilterFilePath = path;

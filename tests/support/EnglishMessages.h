@@ -3,15 +3,17 @@
 #pragma once
 
 #include "settings/Settings.h"
-#include "ui/lang/MessageTable.h"
-#include "ui/lang/Messages.h"
+#include "lang/MessageTable.h"
+#include "lang/Messages.h"
+
+using namespace kartolin;
 
 namespace testsupport {
 
-inline const mdlVars::MessageTable& EnglishMessages() {
-    static const mdlVars::MessageTable table = [] {
-        mdlVars::Settings settings;
-        return mdlVars::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
+inline const lang::MessageTable& EnglishMessages() {
+    static const lang::MessageTable table = [] {
+        settings::Settings settings;
+        return lang::LoadMessages(settings, KARTOLIN_SOURCE_DIR "/resources").messages;
     }();
     return table;
 }

@@ -10,13 +10,15 @@
 #include <utility>
 
 #include "platform/Locale.h"
-#include "scan/Records.h"
-#include "scan/RunContext.h"
+#include "listing/Records.h"
+#include "listing/RunContext.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestLocale.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
+
+using namespace kartolin;
 
 namespace testsupport {
 
@@ -39,9 +41,9 @@ inline constexpr std::pair<int, const char*> kWriterTexts[] = {
 };
 
 // A file record as the listing builds it, its short name the same as its name.
-inline mdlScan::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
+inline listing::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
                                 std::string attrText = " a   ", int32_t level = 0) {
-    mdlScan::FileRecord r;
+    listing::FileRecord r;
     r.ShortName = name;
     r.Name = std::move(name);
     r.SizeText = std::move(sizeText);
@@ -52,11 +54,11 @@ inline mdlScan::FileRecord File(std::string name, std::string sizeText, std::str
 }
 
 struct RunFixture {
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::MessageTable messages;
+    settings::Settings settings;
+    settings::RunState run;
+    lang::MessageTable messages;
     platform::LocaleFormats locale = CLocale();
-    mdlScan::RunContext ctx{settings, run, messages, locale};
+    listing::RunContext ctx{settings, run, messages, locale};
 
     // kWriterTexts and then `texts`.
     RunFixture(int32_t outputKind, MessageTexts texts) {

@@ -4,6 +4,8 @@
 
 #include "platform/Locale.h"
 
+using namespace kartolin;
+
 namespace testsupport {
 
 // Thousands ",", decimal ".", date "/", time ":", short date "mm/dd/yy".

@@ -11,9 +11,11 @@
 
 #include "ui/UserDialogs.h"
 
+using namespace kartolin;
+
 namespace uitest {
 
-class FakeDialogs final : public mdlUi::UserDialogs {
+class FakeDialogs final : public ui::UserDialogs {
 public:
     struct Question {
         QMessageBox::Icon icon;
@@ -30,7 +32,7 @@ public:
 
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QString>> openFiles;
-    std::deque<std::optional<mdlUi::SavedFile>> saves;
+    std::deque<std::optional<ui::SavedFile>> saves;
     std::deque<QMessageBox::StandardButton> answers;
 
     std::vector<QString> browseStarts;
@@ -48,7 +50,7 @@ public:
         openTypes.push_back(types);
         return Take(openFiles, "Open dialog");
     }
-    std::optional<mdlUi::SavedFile> SaveFile(QWidget*, const QString& directory, const QString& name,
+    std::optional<ui::SavedFile> SaveFile(QWidget*, const QString& directory, const QString& name,
                                              const QStringList& types, int type) override {
         saveCalls.push_back({directory, name, types, type});
         return Take(saves, "Save dialog");

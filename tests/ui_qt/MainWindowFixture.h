@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GuiMain.h"
 #include "platform/Paths.h"
 #include "settings/SettingsStore.h"
 #include "settings/Storage.h"
@@ -22,6 +23,8 @@
 #include "ui/FittedLabel.h"
 #include "ui/QtText.h"
 #include "ui/frmMain.h"
+
+using namespace kartolin;
 
 namespace uitest {
 
@@ -38,24 +41,24 @@ protected:
         window.reset();
     }
 
-    static std::string StorePath() { return platform::SettingsStorePath(mdlVars::kStoreApplication); }
+    static std::string StorePath() { return platform::SettingsStorePath(settings::kStoreApplication); }
 
     // Values in the settings store before the window loads.
     static void Store(std::initializer_list<std::pair<const char*, std::string>> values) {
-        mdlVars::SettingsStore store(StorePath());
+        settings::SettingsStore store(StorePath());
         (void)store.Load();
-        for (const auto& [key, value] : values) store.Set(mdlVars::kStoreSection, key, value);
+        for (const auto& [key, value] : values) store.Set(settings::kStoreSection, key, value);
         ASSERT_TRUE(store.Save());
     }
 
     // Creates and loads the window for a command line, then shows it.
-    mdlUi::frmMain& Open(const mdlCommandLine::CommandLine& line = {}) {
-        mdlUi::MainWindowServices services = this->services;
+    ui::frmMain& Open(const app::CommandLine& line = {}) {
+        ui::MainWindowServices services = this->services;
         services.dialogs = &dialogs;
         if (!services.printerInstalled) services.printerInstalled = [] { return false; };
         if (!services.defaultPrinter) services.defaultPrinter = [] { return std::optional<std::string>(); };
-        window = std::make_unique<mdlUi::frmMain>(std::move(services));
-        loadStatus = window->Load(line);
+        window = std::make_unique<ui::frmMain>(std::move(services));
+        loadStatus = window->Load(app::WindowCommandLine(line));
         if (!loadStatus) {
             window->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -85,8 +88,8 @@ protected:
 
     testsupport::TempTree tree;
     FakeDialogs dialogs;
-    mdlUi::MainWindowServices services;
-    std::unique_ptr<mdlUi::frmMain> window;
+    ui::MainWindowServices services;
+    std::unique_ptr<ui::frmMain> window;
     std::optional<int> loadStatus;
 };
 

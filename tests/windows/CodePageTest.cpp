@@ -4,13 +4,16 @@
 
 #include <string>
 
-#include "output/Dispatcher.h"
-#include "output/OutputSink.h"
+#include "output/WriterFactory.h"
+#include "run/Dispatcher.h"
+#include "listing/OutputSink.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
-#include "scan/RunContext.h"
+#include "listing/RunContext.h"
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
+
+using namespace kartolin;
 
 namespace {
 
@@ -36,7 +39,7 @@ TEST_F(CodePage, TheFileSinkConvertsOnlyWhenAskedAndLargeWritesToo) {
         const std::string path = tree.Path(converted ? "ansi.txt" : "utf8.txt");
         auto file = platform::OutputFile::Create(path);
         ASSERT_TRUE(file.ok());
-        mdlPrint::FileSink sink(std::move(file).value());
+        listing::FileSink sink(std::move(file).value());
         if (converted) sink.UseSystemCodePage();
         sink.Write(kText);
         sink.Write(big + kText);
@@ -47,7 +50,7 @@ TEST_F(CodePage, TheFileSinkConvertsOnlyWhenAskedAndLargeWritesToo) {
 }
 
 TEST_F(CodePage, TheFileWritersOfPlainTextAskForItHtmlAndXmlDoNot) {
-    struct Probe final : mdlPrint::OutputSink {
+    struct Probe final : listing::OutputSink {
         void Write(std::string_view) override {}
         kartolin::Status Close() override { return {}; }
         kartolin::Status status() const override { return {}; }
@@ -57,18 +60,18 @@ TEST_F(CodePage, TheFileWritersOfPlainTextAskForItHtmlAndXmlDoNot) {
     const struct {
         int32_t kind;
         bool asks;
-    } cases[] = {{mdlVars::kOutputText, true},  {mdlVars::kOutputTabDelimited, true}, {mdlVars::kOutputCsv, true},
-                 {mdlVars::kOutputHtml, false}, {mdlVars::kOutputXml, false}};
+    } cases[] = {{settings::kOutputText, true},  {settings::kOutputTabDelimited, true}, {settings::kOutputCsv, true},
+                 {settings::kOutputHtml, false}, {settings::kOutputXml, false}};
     for (const auto& c : cases) {
-        mdlVars::Settings settings;
-        mdlVars::RunState run;
-        mdlVars::MessageTable messages;
+        settings::Settings settings;
+        settings::RunState run;
+        lang::MessageTable messages;
         const platform::LocaleFormats locale = platform::ReadLocaleFormats();
-        mdlScan::RunContext ctx{settings, run, messages, locale};
+        listing::RunContext ctx{settings, run, messages, locale};
         Probe probe;
         ctx.sink = &probe;
         run.OutputKind = c.kind;
-        EXPECT_NE(mdlPrint::MakeFileWriter(ctx), nullptr);
+        EXPECT_NE(output::MakeFileWriter(ctx), nullptr);
         EXPECT_EQ(probe.asked, c.asks) << c.kind;
     }
 }

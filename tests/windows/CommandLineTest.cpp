@@ -8,27 +8,29 @@
 #include <string>
 #include <variant>
 
-#include "app/cli/UnattendedRun.h"
-#include "app/cli/WindowsCommandLine.h"
+#include "app/UnattendedRun.h"
+#include "app/WindowsCommandLine.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "scan/Names.h"
+#include "text/Names.h"
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
 
+using namespace kartolin;
+
 namespace {
 
-using mdlCommandLine::Action;
-using mdlCommandLine::CommandLine;
-using mdlCommandLine::ErrorKind;
-using mdlCommandLine::ParseError;
-using mdlCommandLine::ParseWindowsCommandLine;
+using app::Action;
+using app::CommandLine;
+using app::ErrorKind;
+using app::ParseError;
+using app::ParseWindowsCommandLine;
 
 const int64_t kTime = testsupport::UtcSeconds(2022, 6, 30, 6, 15);
 
-std::string Describe(const mdlCommandLine::ParseResult& result) {
+std::string Describe(const app::ParseResult& result) {
     if (const auto* error = std::get_if<ParseError>(&result)) {
         return error->kind == ErrorKind::kBadType ? "error: message 21" : "error: " + error->text;
     }
@@ -91,31 +93,31 @@ TEST(WindowsCommandLine, StripQuotesAndGetArgument) {
         {"   ", ""},
         {"plain", "plain"},
     };
-    for (const auto& c : quotes) EXPECT_EQ(mdlCommandLine::StripQuotes(c.text), c.expected) << c.text;
+    for (const auto& c : quotes) EXPECT_EQ(app::StripQuotes(c.text), c.expected) << c.text;
 
     const std::string line = "/f \"a b.ktf\" /d x:\\y /g";
-    EXPECT_EQ(mdlCommandLine::GetArgument(line, line.find("/f")), "a b.ktf");
-    EXPECT_EQ(mdlCommandLine::GetArgument(line, line.find("/d")), "x:\\y");
-    EXPECT_EQ(mdlCommandLine::GetArgument(line, line.find("/g")), "");
+    EXPECT_EQ(app::GetArgument(line, line.find("/f")), "a b.ktf");
+    EXPECT_EQ(app::GetArgument(line, line.find("/d")), "x:\\y");
+    EXPECT_EQ(app::GetArgument(line, line.find("/g")), "");
 }
 
 // Carrying out a parsed line on the settings, as the start-up does.
 struct Session {
     testsupport::TempTree tree;
-    mdlVars::Settings settings;
-    mdlVars::RunState run;
-    mdlVars::SettingsStore store{tree.Path("store.ini")};
+    settings::Settings settings;
+    settings::RunState run;
+    settings::SettingsStore store{tree.Path("store.ini")};
     platform::LocaleFormats locale = platform::ReadLocaleFormats();
-    mdlVars::SettingsStorage storage{settings, run, store, {}, locale};
-    mdlVars::MessageTable messages;
+    settings::SettingsStorage storage{settings, run, store, {}, locale};
+    lang::MessageTable messages;
     std::string errors;
-    mdlCommandLine::Session session{settings, run, storage, messages, locale,
+    app::Session session{settings, run, storage, messages, locale,
                                     [this](std::string_view text) { errors += text; }};
 
     std::optional<std::string> Process(const std::string& line) {
         const auto parsed = ParseWindowsCommandLine(line);
         EXPECT_TRUE(std::holds_alternative<CommandLine>(parsed)) << line;
-        return mdlCommandLine::ProcessCommandLine(std::get<CommandLine>(parsed), session);
+        return app::ProcessCommandLine(std::get<CommandLine>(parsed), session);
     }
 };
 
@@ -124,8 +126,8 @@ TEST(WindowsCommandLine, AQuotedDirectoryWithBlanksBecomesTheNormalisedStartDire
     s.tree.Dir("MY DOCUMENTS", kTime);
     s.settings.Path = "C:\\";
     EXPECT_EQ(s.Process("\"" + s.tree.root() + "\\my documents\"  "), std::nullopt);
-    EXPECT_EQ(s.settings.Path, mdlScan::CanonicalPath(s.tree.root()) + "\\My documents");
-    EXPECT_EQ(s.settings.Format, mdlVars::Settings{}.Format);
+    EXPECT_EQ(s.settings.Path, text::CanonicalPath(s.tree.root()) + "\\My documents");
+    EXPECT_EQ(s.settings.Format, settings::Settings{}.Format);
 }
 
 TEST(WindowsCommandLine, AFileAsTheArgumentIsAListFile) {
@@ -133,7 +135,7 @@ TEST(WindowsCommandLine, AFileAsTheArgumentIsAListFile) {
     s.tree.File("Paths.lst", std::string("C:\\windows\r\n"), kTime);
     const std::string list = s.tree.Path("Paths.lst");
     EXPECT_EQ(s.Process(list), std::nullopt);
-    EXPECT_EQ(s.settings.Format, mdlVars::kListFile);
+    EXPECT_EQ(s.settings.Format, settings::kListFile);
     EXPECT_EQ(s.settings.Path, list);  // taken as written
 }
 

@@ -12,6 +12,8 @@
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
 
+using namespace kartolin;
+
 namespace {
 
 using namespace settingstest;
@@ -25,8 +27,8 @@ TEST_F(FilterFileExchange, TheLinuxFileLoadsAndTheSameSettingsGiveTheSameBytes) 
     ASSERT_EQ(locale.dateSeparator, "/");
     settings = Changed(tree.root());
     ASSERT_TRUE(LoadFilterFile(kLinuxDefault));
-    mdlVars::Settings expected = Changed(tree.root());
-    const mdlVars::Settings defaults;
+    settings::Settings expected = Changed(tree.root());
+    const settings::Settings defaults;
     for (const auto& [key, value] : Describe(defaults)) {
         if (!StoreOnly(key)) {
             EXPECT_EQ(Describe(settings)[key], key == "Path" ? "/" : value) << key;
@@ -35,7 +37,7 @@ TEST_F(FilterFileExchange, TheLinuxFileLoadsAndTheSameSettingsGiveTheSameBytes) 
     // What only the store holds stayed as it was.
     EXPECT_EQ(settings.TextViewer, expected.TextViewer);
 
-    settings = mdlVars::Settings{};
+    settings = settings::Settings{};
     settings.Path = "/";
     ASSERT_TRUE(SaveFilterFile(tree.Path("written.ktf")));
     EXPECT_EQ(testsupport::ReadFile(tree.Path("written.ktf")), testsupport::ReadFile(kLinuxDefault));
@@ -48,7 +50,7 @@ TEST_F(FilterFileExchange, AFileWithLfLineEndsAndUtf8TextLoads) {
               0);
     ASSERT_TRUE(LoadFilterFile(tree.Path("linux.ktf")));
     EXPECT_EQ(settings.FilterName, "*.txt,\xC3\xA9t\xC3\xA9*");
-    EXPECT_EQ(settings.Format, mdlVars::kTreeStyle);
+    EXPECT_EQ(settings.Format, settings::kTreeStyle);
     EXPECT_EQ(settings.Path, "/home/user/M\xC3\xBCsik");
     EXPECT_EQ(settings.Header, "%p \xE2\x80\x94 %d");
 }
@@ -58,7 +60,7 @@ TEST_F(FilterFileExchange, WritesAFileForTheLinuxProgram) {
     const std::string folder = wintest::Env("KARTOLIN_TEST_EXCHANGE_DIR");
     if (folder.empty()) GTEST_SKIP() << "KARTOLIN_TEST_EXCHANGE_DIR is not set (run through make test-windows)";
     settings.FilterName = "*.txt";
-    settings.Format = mdlVars::kTreeStyle;
+    settings.Format = settings::kTreeStyle;
     settings.FShow = {true, false, true, false, false};
     settings.Header = "Written on Windows \xE2\x80\x94 %p";
     settings.Path = "C:\\Windows";

@@ -11,10 +11,12 @@
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
-#include "scan/Driver.h"
+#include "run/Driver.h"
 #include "tests/scan/ScanHarness.h"
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
+
+using namespace kartolin;
 
 namespace {
 
@@ -38,8 +40,8 @@ class WindowsListing : public ::testing::Test {
 protected:
     void Run(Harness& h) {
         h.settings.Path = tree.root();
-        h.settings.Format = mdlVars::kNoSubdirectories;
-        ASSERT_EQ(mdlScan::RunListing(h.ctx, *h.dispatcher).outcome, mdlScan::RunOutcome::Completed);
+        h.settings.Format = settings::kNoSubdirectories;
+        ASSERT_EQ(run::RunListing(h.ctx, *h.dispatcher).outcome, run::RunOutcome::Completed);
     }
     testsupport::TempTree tree;
 };
@@ -182,8 +184,8 @@ TEST_F(WindowsListing, ATreeDeeperThanMaxPathIsListedToTheBottom) {
     }
     Harness h;
     h.settings.Path = tree.root();
-    h.settings.Format = mdlVars::kIncludeSubdirectories;
-    ASSERT_EQ(mdlScan::RunListing(h.ctx, *h.dispatcher).outcome, mdlScan::RunOutcome::Completed);
+    h.settings.Format = settings::kIncludeSubdirectories;
+    ASSERT_EQ(run::RunListing(h.ctx, *h.dispatcher).outcome, run::RunOutcome::Completed);
     const auto directories = h.Ops("directory");
     ASSERT_FALSE(directories.empty());
     const scantest::Call& deepest = *directories.back();

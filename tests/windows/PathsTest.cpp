@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "platform/Paths.h"
-#include "scan/FileRoutines.h"
-#include "scan/Names.h"
+#include "text/FileRoutines.h"
+#include "text/Names.h"
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
 
+using namespace kartolin;
+
 namespace {
 
-using mdlScan::CanonicalPath;
-using mdlScan::DisplayCase;
+using text::CanonicalPath;
+using text::DisplayCase;
 
 const int64_t kTime = testsupport::UtcSeconds(2023, 4, 1, 10, 0);
 
@@ -35,7 +37,7 @@ TEST(WindowsCanonicalPath, UncNamesAreWrittenInDisplayCaseWithoutALookup) {
 
 TEST(WindowsCanonicalPath, TheDriveRootStaysWithAnUpperCaseLetter) {
     EXPECT_EQ(CanonicalPath("c:\\"), "C:\\");
-    EXPECT_EQ(mdlFileRoutines::AddBackslash("C:\\"), "C:\\");
+    EXPECT_EQ(text::AddBackslash("C:\\"), "C:\\");
 }
 
 class CanonicalTree : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
 
+using namespace kartolin;
+
 namespace {
 
 using platform::win32::Narrow;
@@ -52,7 +54,7 @@ TEST(RegistryStore, ValuesAreRegSzTextUnderTheApplicationsKeyAndComeBackExactly)
         {"Empty", ""},
     };
     {
-        mdlVars::SettingsStore store(location);
+        settings::SettingsStore store(location);
         ASSERT_TRUE(store.Load());  // a store that does not exist yet is empty
         EXPECT_FALSE(store.Get("Settings", "TextViewer").has_value());
         for (const auto& v : values) store.Set("Settings", v.key, v.value);
@@ -63,7 +65,7 @@ TEST(RegistryStore, ValuesAreRegSzTextUnderTheApplicationsKeyAndComeBackExactly)
         EXPECT_EQ(RegistryValue(application, "Settings", v.key), std::string("REG_SZ:") + v.value) << v.key;
     EXPECT_EQ(RegistryValue(application, "LastTab", "Options"), "REG_SZ:2");
 
-    mdlVars::SettingsStore fresh(location);
+    settings::SettingsStore fresh(location);
     ASSERT_TRUE(fresh.Load());
     for (const auto& v : values) EXPECT_EQ(fresh.Get("settings", v.key), std::string(v.value)) << v.key;
     EXPECT_EQ(fresh.Get("LastTab", "OPTIONS"), "2");
@@ -79,7 +81,7 @@ TEST(RegistryStore, ValuesAreRegSzTextUnderTheApplicationsKeyAndComeBackExactly)
 // The program's own store, written by a save here and read by kartolin.exe: the keys that
 // only the store holds (a filter file never does) shape the unattended run.
 TEST(RegistryStore, ANewProcessReadsWhatASaveWrote) {
-    const std::string application(mdlVars::kStoreApplication);
+    const std::string application(settings::kStoreApplication);
     DeleteApplication(application);
     testsupport::TempTree tree;
     const int64_t time = testsupport::UtcSeconds(2021, 3, 4, 5, 6);
@@ -98,11 +100,11 @@ TEST(RegistryStore, ANewProcessReadsWhatASaveWrote) {
     EXPECT_EQ(before.find(emptyBlock), std::string::npos) << before;
 
     {
-        mdlVars::Settings settings;
-        mdlVars::RunState run;
-        mdlVars::SettingsStore store(platform::SettingsStorePath(mdlVars::kStoreApplication));
+        settings::Settings settings;
+        settings::RunState run;
+        settings::SettingsStore store(platform::SettingsStorePath(settings::kStoreApplication));
         ASSERT_TRUE(store.Load());
-        mdlVars::SettingsStorage storage(settings, run, store, {}, platform::ReadLocaleFormats());
+        settings::SettingsStorage storage(settings, run, store, {}, platform::ReadLocaleFormats());
         settings.EmptyDirs = true;
         settings.TextWidth = 100;
         ASSERT_TRUE(storage.SaveAllSettings());

@@ -10,7 +10,9 @@
 #include "platform/Disk.h"
 #include "settings/Settings.h"
 #include "tests/windows/WindowsFixture.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
+
+using namespace kartolin;
 
 namespace {
 
@@ -20,11 +22,11 @@ struct Labelled {
 };
 
 std::string HeaderLabel(const std::string& path) {
-    mdlVars::Settings settings;
+    settings::Settings settings;
     settings.Path = path;
-    mdlVars::MessageTable messages;
+    lang::MessageTable messages;
     messages.at(119) = "(no label)";
-    return mdlPrint::VolumeLabel(settings, messages);
+    return output::VolumeLabel(settings, messages);
 }
 
 TEST(VolumeLabel, ALabelledDriveGivesItsLabelInDisplayCase) {

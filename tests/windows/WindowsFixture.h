@@ -8,6 +8,8 @@
 
 #include "platform/win32/WinText.h"
 
+using namespace kartolin;
+
 namespace wintest {
 
 inline void SetAttributes(const std::string& path, DWORD attributes) {

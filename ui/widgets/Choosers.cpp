@@ -5,7 +5,7 @@
 
 #include "ui/QtText.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 FontChooser NativeFontChooser() {
     return [](QWidget* parent, const FontChoice& preset) -> std::optional<FontChoice> {
@@ -18,4 +18,4 @@ FontChooser NativeFontChooser() {
     };
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

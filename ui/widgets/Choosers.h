@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 struct FontChoice {
     std::string name;
@@ -22,4 +22,4 @@ using FontChooser = std::function<std::optional<FontChoice>(QWidget* parent, con
 // the same fonts here).
 FontChooser NativeFontChooser();
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QMouseEvent>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 ClickablePicture::ClickablePicture(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -22,4 +22,4 @@ void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -5,7 +5,7 @@
 
 class QAbstractButton;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class ClickablePicture final : public QLabel {
     Q_OBJECT
@@ -21,4 +21,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

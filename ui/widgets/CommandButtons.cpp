@@ -2,7 +2,7 @@
 
 #include "ui/widgets/Controls.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 CommandButtons MakeCommandButtons(WithHelp help) {
     CommandButtons buttons;
@@ -19,4 +19,4 @@ CommandButtons MakeCommandButtons(WithHelp help) {
     return buttons;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -6,7 +6,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 enum class WithHelp : bool { No, Yes };
 
@@ -19,4 +19,4 @@ struct CommandButtons {
 
 CommandButtons MakeCommandButtons(WithHelp help);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

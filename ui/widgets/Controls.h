@@ -9,7 +9,7 @@
 
 #include "ui/widgets/SelectOnFocus.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 template <class Widget, class... Args>
 Widget* Named(const char* name, Args&&... args) {
@@ -25,4 +25,4 @@ inline QLineEdit* TextBox(const char* name) {
     return edit;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 QString WithoutAccessKey(const QString& caption) {
     QString out;
@@ -36,4 +36,4 @@ void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view tex
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -16,23 +16,24 @@
 #include "settings/Storage.h"
 #include "ui/QtText.h"
 #include "ui/UserDialogs.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
 
 class QWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 struct DialogContext {
-    mdlVars::Settings& settings;
-    mdlVars::SettingsStorage& storage;     // the group saves
-    mdlVars::SettingsStore& store;         // keys a dialog keeps itself (LastTab)
-    const mdlVars::MessageTable& messages;
+    settings::Settings& settings;
+    settings::SettingsStorage& storage;     // the group saves
+    settings::SettingsStore& store;         // keys a dialog keeps itself (LastTab)
+    const lang::MessageTable& messages;
     const platform::LocaleFormats& locale;
     UserDialogs& dialogs;                  // message boxes and file choosers
     std::function<void()> showHelp;        // F1 and the Help buttons; nothing when empty
 };
 
 // Message n of the table as a caption.
+inline QString Message(const DialogContext& ctx, lang::Msg id) { return ToQt(ctx.messages[id]); }
 inline QString Message(const DialogContext& ctx, int n) { return ToQt(ctx.messages[n]); }
 
 // A caption without its access-key marks ("&&" stays a literal "&").
@@ -46,4 +47,4 @@ void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin
 // text when it is a text box).
 void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view text, QWidget* field);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 KeyPreview::KeyPreview(QWidget* window, std::function<bool(QKeyEvent&)> handle)
     : window_(window), handle_(std::move(handle)) {
@@ -35,4 +35,4 @@ std::function<bool(QKeyEvent&)> HelpKey(std::function<void()> help) {
     };
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -10,7 +10,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 class KeyPreview final : public QObject {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
 // A handler that calls `help` for F1 (with any modifiers) and takes no other key.
 std::function<bool(QKeyEvent&)> HelpKey(std::function<void()> help);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::string FormatSingle(float value, const platform::LocaleFormats& locale) {
     return text;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

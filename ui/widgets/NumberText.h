@@ -8,7 +8,7 @@
 
 #include "platform/Locale.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // The whole number nearest to `value`, halves to the even neighbour (12.5 gives 12,
 // 13.5 gives 14). Infinities and NaN are returned as they are.
@@ -31,4 +31,4 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text);
 // significant digits (0.17 for the float nearest 0.17, 5 for 5).
 std::string FormatSingle(float value, const platform::LocaleFormats& locale);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
@@ -271,4 +271,4 @@ QPixmap OrientationPicture(bool portrait, int height) {
     return pixmap;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

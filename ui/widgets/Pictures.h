@@ -4,7 +4,7 @@
 
 #include <QPixmap>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 inline constexpr int kFlagSize = 16;
 
@@ -21,4 +21,4 @@ QPixmap DuplexPicture(int mode, int height);
 // A sheet in portrait or landscape orientation, `height` pixels high.
 QPixmap OrientationPicture(bool portrait, int height);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

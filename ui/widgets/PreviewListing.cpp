@@ -7,26 +7,26 @@
 #include <utility>
 #include <vector>
 
-#include "output/Dispatcher.h"
-#include "output/OutputSink.h"
+#include "run/Dispatcher.h"
+#include "listing/OutputSink.h"
 #include "output/text/TextWriter.h"
 #include "platform/Attributes.h"
 #include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/Time.h"
-#include "scan/DateText.h"
-#include "scan/Names.h"
-#include "scan/RunContext.h"
-#include "scan/SizeText.h"
+#include "text/DateText.h"
+#include "text/Names.h"
+#include "listing/RunContext.h"
+#include "text/SizeText.h"
 #include "settings/RunState.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 namespace {
 
-using mdlScan::DirRecord;
-using mdlScan::FileRecord;
-using mdlScan::FindRecord;
+using listing::DirRecord;
+using listing::FileRecord;
+using listing::FindRecord;
 
 constexpr const char* kRoot = "/home/anna/Letters";
 constexpr const char* kSubName = "2024";
@@ -61,47 +61,47 @@ const std::vector<SampleEntry>& SubEntries() {
 
 class SampleRun {
 public:
-    SampleRun(int style, const mdlVars::Settings& user, const mdlVars::MessageTable& messages,
+    SampleRun(int style, const settings::Settings& user, const lang::MessageTable& messages,
               const platform::LocaleFormats& locale)
-        : settings_(user), messages_(mdlVars::ListingTexts(messages)), locale_(locale) {
+        : settings_(user), messages_(lang::ListingTexts(messages)), locale_(locale) {
         settings_.Format = style;
-        settings_.TextWidth = style == mdlVars::kFindWindowList ? kPreviewFindListWidth : kPreviewTextWidth;
+        settings_.TextWidth = style == settings::kFindWindowList ? kPreviewFindListWidth : kPreviewTextWidth;
         settings_.Path = kRoot;
         settings_.SubLevel = 0;
         settings_.EmptyDirs = false;
-        run_.OutputKind = mdlVars::kOutputText;
-        if (settings_.DateFormat >= 0 && settings_.DateFormat < static_cast<int>(mdlVars::kDatePatterns.size())) {
-            run_.DateFormatString = mdlVars::kDatePatterns[static_cast<std::size_t>(settings_.DateFormat)];
+        run_.OutputKind = settings::kOutputText;
+        if (settings_.DateFormat >= 0 && settings_.DateFormat < static_cast<int>(settings::kDatePatterns.size())) {
+            run_.DateFormatString = settings::kDatePatterns[static_cast<std::size_t>(settings_.DateFormat)];
         }
-        ctx_ = std::make_unique<mdlScan::RunContext>(
-            mdlScan::RunContext{settings_, run_, messages_, locale_});
+        ctx_ = std::make_unique<listing::RunContext>(
+            listing::RunContext{settings_, run_, messages_, locale_});
         ctx_->sink = &sink_;
         ctx_->now = [] { return kNow; };
         // A volume of 250 GB with 81 GB free, whatever the machine has.
-        const mdlPrintText::TextWriter::DiskQuery disk = [](const std::string&) {
+        const output::TextWriter::DiskQuery disk = [](const std::string&) {
             return std::optional<platform::DiskSpace>(platform::DiskSpace{87'241'523'200ull, 268'435'456'000ull});
         };
-        out_ = std::make_unique<mdlPrint::Dispatcher>(*ctx_, std::make_unique<mdlPrintText::TextWriter>(*ctx_, disk));
+        out_ = std::make_unique<run::Dispatcher>(*ctx_, std::make_unique<output::TextWriter>(*ctx_, disk));
     }
 
     std::string Write() {
         out_->BeginDocument();
         switch (settings_.Format) {
-            case mdlVars::kNoSubdirectories:
+            case settings::kNoSubdirectories:
                 Block(kRoot, RootEntries());
                 break;
-            case mdlVars::kIncludeSubdirectories:
-            case mdlVars::kFullPathList:
+            case settings::kIncludeSubdirectories:
+            case settings::kFullPathList:
                 Block(kRoot, RootEntries());
                 Block(kSub, SubEntries());
                 break;
-            case mdlVars::kTreeStyle:
+            case settings::kTreeStyle:
                 Tree();
                 break;
-            case mdlVars::kDirectoryView:
+            case settings::kDirectoryView:
                 DirectoryView();
                 break;
-            case mdlVars::kFindWindowList:
+            case settings::kFindWindowList:
                 FindList();
                 break;
             default:
@@ -116,9 +116,9 @@ private:
         FileRecord r;
         r.Name = e.name;
         r.ShortName = platform::ToLower(e.name);
-        r.SizeText = e.size < 0 ? messages_[127] + "   " : mdlScan::FormatSize(e.size, messages_, locale_);
-        r.DateText = mdlScan::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_);
-        r.AttrText = mdlScan::AttributeText(e.attributes | (e.size < 0 ? 0u : platform::kAttrArchive));
+        r.SizeText = e.size < 0 ? messages_[127] + "   " : text::FormatSize(e.size, lang::SizeUnits(messages_), locale_);
+        r.DateText = text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_);
+        r.AttrText = text::AttributeText(e.attributes | (e.size < 0 ? 0u : platform::kAttrArchive));
         r.Level = level;
         return r;
     }
@@ -142,7 +142,7 @@ private:
         const std::vector<int32_t> order = Order(records.size());
         const auto count = static_cast<int64_t>(records.size());
         std::string summary = std::to_string(count) + ' ' + messages_[count == 1 ? 113 : 114] + ", " +
-                              mdlScan::FormatSize(bytes, messages_, locale_);
+                              text::FormatSize(bytes, lang::SizeUnits(messages_), locale_);
         out_->PrintDirectory(path, records, order, summary);
         AddTotals(count, bytes);
     }
@@ -202,8 +202,8 @@ private:
     void FindList() {
         ctx_->lists.FindTitle = messages_[135];  // stands for the search window's title
         const auto row = [&](const SampleEntry& e, const char* folder) {
-            return FindRecord{e.name, folder, mdlScan::FormatSize(e.size, messages_, locale_),
-                              mdlScan::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_)};
+            return FindRecord{e.name, folder, text::FormatSize(e.size, lang::SizeUnits(messages_), locale_),
+                              text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_)};
         };
         ctx_->lists.FindList.push_back(row(RootEntries()[3], kRoot));
         ctx_->lists.FindList.push_back(row(RootEntries()[1], kRoot));
@@ -223,22 +223,22 @@ private:
         ctx_->totals.TotalDirs += 1;
     }
 
-    mdlVars::Settings settings_;
-    mdlVars::RunState run_;
-    const mdlVars::MessageTable messages_;  // as listings print them: without access keys
+    settings::Settings settings_;
+    settings::RunState run_;
+    const lang::MessageTable messages_;  // as listings print them: without access keys
     const platform::LocaleFormats& locale_;
-    mdlPrint::StringSink sink_;
-    std::unique_ptr<mdlScan::RunContext> ctx_;
-    std::unique_ptr<mdlPrint::Dispatcher> out_;
+    listing::StringSink sink_;
+    std::unique_ptr<listing::RunContext> ctx_;
+    std::unique_ptr<run::Dispatcher> out_;
 };
 
 }  // namespace
 
-std::string PreviewText(int style, const mdlVars::Settings& settings, const mdlVars::MessageTable& messages,
+std::string PreviewText(int style, const settings::Settings& settings, const lang::MessageTable& messages,
                         const platform::LocaleFormats& locale) {
-    if (style < mdlVars::kNoSubdirectories || style > mdlVars::kFindWindowList) return {};
+    if (style < settings::kNoSubdirectories || style > settings::kFindWindowList) return {};
     SampleRun run(style, settings, messages, locale);
     return run.Write();
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -7,9 +7,9 @@
 
 #include "platform/Locale.h"
 #include "settings/Settings.h"
-#include "ui/lang/MessageTable.h"
+#include "lang/MessageTable.h"
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // Characters per line of the sample listings; the find list, which splits its line into
 // name, folder, size and date, gets more.
@@ -19,7 +19,7 @@ inline constexpr int kPreviewFindListWidth = 72;
 // The plain text (CR LF line ends) of the sample listing in style 0..5, written with the
 // columns, header, sort direction, date format and files-first choice of `settings`. Any
 // other style gives the empty text.
-std::string PreviewText(int style, const mdlVars::Settings& settings, const mdlVars::MessageTable& messages,
+std::string PreviewText(int style, const settings::Settings& settings, const lang::MessageTable& messages,
                         const platform::LocaleFormats& locale);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 QFont PreviewFont(double points) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -47,4 +47,4 @@ QPixmap PaperPicture(const QString& text, const QFont& font, int maxLines) {
     return pixmap;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

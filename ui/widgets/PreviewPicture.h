@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // The lines of `text` (CR LF or LF ends) in `font` on white paper with a thin frame; the
 // picture is as large as the text, at most `maxLines` lines (later lines are left off).
@@ -14,4 +14,4 @@ QPixmap PaperPicture(const QString& text, const QFont& font, int maxLines);
 // A small fixed-pitch font for previews: the system's fixed font at `points`.
 QFont PreviewFont(double points);
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 SelectOnFocus::SelectOnFocus(QLineEdit* edit) : QObject(edit) { edit->installEventFilter(this); }
 
@@ -31,4 +31,4 @@ bool SelectOnFocus::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

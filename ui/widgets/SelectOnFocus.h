@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-namespace mdlUi {
+namespace kartolin::ui {
 
 // The text from its start, 255 characters long (all of a shorter text), as the windows'
 // text boxes have always selected it.
@@ -25,4 +25,4 @@ private:
     explicit SelectOnFocus(QLineEdit* edit);
 };
 
-}  // namespace mdlUi
+}  // namespace kartolin::ui

@@ -11,6 +11,8 @@
 
 #include "platform/win32/WinText.h"
 
+using namespace kartolin;
+
 namespace fs = std::filesystem;
 using platform::win32::Handle;
 using platform::win32::Widen;

@@ -10,6 +10,8 @@
 
 #include "platform/win32/WinText.h"
 
+using namespace kartolin;
+
 int main(int argc, char** argv) {
     const std::wstring resources = platform::win32::SystemPath(std::string(KARTOLIN_SOURCE_DIR) + "/resources");
     SetEnvironmentVariableW(L"KARTOLIN_DATA_DIR", resources.c_str());

@@ -1,0 +1,55 @@
+// The records that carry a listing from the walker and the list sources to the writers,
+// the lists that collect them and the run totals. Record texts are finished display texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kartolin::listing {
+
+// One entry (file or subdirectory) of a directory, as it will be printed.
+struct FileRecord {
+    std::string Name;       // long name in display case
+    std::string ShortName;  // MS-DOS name in lower case, else the long name in lower case
+    std::string SortKey;    // comparison key of the sort; empty when OrderBy is outside 1..5
+    std::string SizeText;   // directory: message 127 + three blanks; file: FormatSize
+    std::string DateText;   // DateFormatString + " hh:nn"
+    std::string AttrText;   // five characters "dar sh" order: d a r s h
+    int32_t Level = 0;      // -1 in the tree list: not printed
+};
+
+// One directory of the directory view.
+struct DirRecord {
+    std::string Name;
+    std::string FullPath;
+    int32_t Level = 0;
+    int64_t Files = 0;
+    int64_t Bytes = 0;
+    int64_t SubtreeFiles = 0;
+    int64_t SubtreeBytes = 0;
+};
+
+// One row of a find list (list file or Find window): name, folder, size text, date text.
+struct FindRecord {
+    std::string Name;
+    std::string Folder;
+    std::string SizeText;
+    std::string DateText;
+};
+
+// The lists of one run; emptied by the driver at the end of every run.
+struct ListingLists {
+    std::vector<FileRecord> TreeList;
+    std::vector<DirRecord> DirList;
+    std::vector<FindRecord> FindList;
+    std::string FindTitle;  // kept across runs: the title of the last chosen Find window
+};
+
+struct RunTotals {
+    int64_t TotalFiles = 0;
+    int64_t TotalDirs = 0;
+    int64_t TotalBytes = 0;
+};
+
+}  // namespace kartolin::listing

@@ -1,0 +1,26 @@
+#include "output/OutputFileName.h"
+
+#include "text/FileRoutines.h"
+#include "settings/RunState.h"
+
+namespace kartolin::output {
+
+std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind) {
+    std::string result(path);
+    if (text::FileNamePart(path).find('.') != std::string::npos) return result;
+    switch (outputKind) {
+        case settings::kOutputHtml: result += ".html"; break;
+        case settings::kOutputXml: result += ".xml"; break;
+        default: result += ".txt"; break;
+    }
+    return result;
+}
+
+std::string OverwriteQuestion(std::string_view path) {
+    std::string text = "The file\r\n";
+    text += path;
+    text += "\r\nalready exists. Do you want to overwrite it?";
+    return text;
+}
+
+}  // namespace kartolin::output

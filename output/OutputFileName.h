@@ -1,0 +1,18 @@
+// The parts of choosing an output file that need no dialog: the extension a typed name
+// gets, and the question asked before an existing file is replaced.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kartolin::output {
+
+// The path with ".html" (OutputKind 2), ".xml" (4) or ".txt" (any other kind, CSV
+// included) appended when its file-name part has no "."; else the path unchanged.
+std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind);
+
+// "The file", CR LF, the path, CR LF, "already exists. Do you want to overwrite it?"
+std::string OverwriteQuestion(std::string_view path);
+
+}  // namespace kartolin::output

@@ -1,0 +1,30 @@
+// Captions that double as listing headings print without their access-key markers.
+#include <gtest/gtest.h>
+
+#include "lang/MessageTable.h"
+
+using namespace kartolin;
+
+namespace {
+
+TEST(ListingTexts, AccessKeyMarkersAreRemoved) {
+    struct Case {
+        const char* caption;
+        const char* plain;
+    } cases[] = {
+        {"&Name", "Name"},       {"&MS-DOS Name", "MS-DOS Name"}, {"Fo&rmat", "Format"},
+        {"Tom && Jerry", "Tom & Jerry"}, {"Size", "Size"},        {"trailing &", "trailing &"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lang::WithoutAccessKeys(c.caption), c.plain) << c.caption;
+
+    lang::MessageTable table;
+    table.at(32) = "&Name";
+    table.at(138) = "No Find window is open.";
+    const auto plain = lang::ListingTexts(table);
+    EXPECT_EQ(plain[32], "Name");
+    EXPECT_EQ(plain[138], "No Find window is open.");
+    EXPECT_EQ(plain[57], "**57**");
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The POSIX platform layer on real files: attribute mapping, links, times, atomic writes,
+// the private temporary directory and the locale's conventions.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "platform/Attributes.h"
+#include "platform/Directory.h"
+#include "platform/Disk.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "platform/Time.h"
+#include "tests/support/TempTree.h"
+
+using namespace kartolin;
+
+namespace {
+
+using testsupport::TempTree;
+using testsupport::UtcSeconds;
+
+std::map<std::string, platform::DirEntry> ReadAll(const std::string& path) {
+    auto reader = platform::DirectoryReader::Open(path);
+    EXPECT_TRUE(reader.ok());
+    std::map<std::string, platform::DirEntry> entries;
+    platform::DirEntry entry;
+    while (reader->Next(entry)) entries[entry.name] = entry;
+    EXPECT_FALSE(reader->error().has_value());
+    return entries;
+}
+
+TEST(DirectoryReader, MapsEntriesOntoAttributes) {
+    TempTree tree;
+    const int64_t t = UtcSeconds(2007, 4, 9, 8, 0, 0);
+    tree.File("plain.txt", uint64_t{1234}, t);
+    tree.File(".hidden", uint64_t{1}, t);
+    tree.File("locked.txt", uint64_t{5}, t);
+    chmod(tree.Path("locked.txt").c_str(), 0444);
+    tree.Dir("sub", t);
+    ASSERT_EQ(symlink("sub", tree.Path("link-to-dir").c_str()), 0);
+    ASSERT_EQ(symlink("plain.txt", tree.Path("link-to-file").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", tree.Path("dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0644), 0);
+
+    const auto entries = ReadAll(tree.root());
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries.count("."), 0u);
+    EXPECT_EQ(entries.count(".."), 0u);
+
+    struct Case {
+        const char* name;
+        uint32_t attributes;
+        uint64_t size;
+        bool link;
+    } cases[] = {
+        {"plain.txt", 0, 1234, false},
+        {".hidden", platform::kAttrHidden, 1, false},
+        {"locked.txt", platform::kAttrReadOnly, 5, false},
+        {"sub", platform::kAttrDirectory, 0, false},
+        {"link-to-dir", platform::kAttrDirectory, 0, true},
+        {"link-to-file", 0, 1234, true},
+        {"dangling", platform::kAttrSystem, 0, true},
+        {"fifo", platform::kAttrSystem, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& e = entries.at(c.name);
+        EXPECT_EQ(e.attributes, c.attributes);
+        EXPECT_EQ(e.size, c.size);
+        EXPECT_EQ(e.isSymlink, c.link);
+        EXPECT_TRUE(e.shortName.empty());
+    }
+    EXPECT_EQ(entries.at("plain.txt").mtime, t);
+    EXPECT_EQ(entries.at("link-to-file").mtime, t);  // the target's time
+}
+
+TEST(DirectoryReader, SocketIsSystemAndMissingDirectoryFails) {
+    TempTree tree;
+    const std::string sock = tree.Path("s");
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(sock.size(), sizeof addr.sun_path);
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
+    EXPECT_EQ(ReadAll(tree.root()).at("s").attributes, platform::kAttrSystem);
+
+    auto missing = platform::DirectoryReader::Open(tree.Path("nope"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message.find("nope"), std::string::npos);
+    EXPECT_EQ(platform::KindOf(tree.Path("nope")), platform::PathKind::Missing);
+    EXPECT_EQ(platform::KindOf(tree.root()), platform::PathKind::Directory);
+}
+
+TEST(LocalTimeCache, AgreesWithFullConversionAcrossDaylightSavingChanges) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const char* zone : {"Europe/Berlin", "Asia/Kolkata", "Australia/Lord_Howe", "UTC"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        platform::LocalTimeCache cache;
+        // Walk through 2021 in steps of 7 minutes 13 seconds, both directions of DST.
+        for (int64_t t = UtcSeconds(2021, 3, 27); t < UtcSeconds(2021, 4, 5); t += 433) {
+            ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+        }
+        for (int64_t t = UtcSeconds(2021, 10, 30); t < UtcSeconds(2021, 11, 8); t += 433) {
+            ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+        }
+    }
+    setenv("TZ", saved.c_str(), 1);
+    tzset();
+    const auto utc = platform::ToLocalTime(UtcSeconds(1999, 12, 31, 23, 59, 58));
+    EXPECT_EQ(utc, (platform::LocalDateTime{1999, 12, 31, 23, 59, 58}));
+    EXPECT_EQ(platform::FromLocalTime(utc), UtcSeconds(1999, 12, 31, 23, 59, 58));
+}
+
+TEST(Files, AtomicWriteReplacesOrLeavesThePreviousFile) {
+    TempTree tree;
+    const std::string path = tree.Path("store.ini");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "first"));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "second"));
+    EXPECT_EQ(testsupport::ReadFile(path), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1);  // no temporaries left
+
+    // A target that cannot be replaced (a directory) fails and leaves nothing behind.
+    tree.Dir("dir.ini", 0);
+    EXPECT_FALSE(platform::WriteFileAtomically(tree.Path("dir.ini"), "x"));
+    EXPECT_FALSE(platform::WriteFileAtomically(tree.Path("missing/x.ini"), "x"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 2);
+}
+
+TEST(Files, OutputFileReportsWriteFailures) {
+    auto full = platform::OutputFile::Create("/dev/full");
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(full->Write("x"));
+    auto missing = platform::OutputFile::Create("/nonexistent-dir/x.txt");
+    EXPECT_FALSE(missing.ok());
+}
+
+TEST(Paths, PrivateTemporaryDirectoryIsOwnedAndClosed) {
+    auto dir = platform::PrivateTempDirectory();
+    ASSERT_TRUE(dir.ok()) << dir.error().message;
+    struct stat st;
+    ASSERT_EQ(lstat(dir->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A symlink planted where the directory should be is refused.
+    TempTree tree;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime ? runtime : "";
+    tree.Dir("elsewhere", 0);
+    ASSERT_EQ(symlink(tree.Path("elsewhere").c_str(), tree.Path("kartolin").c_str()), 0);
+    setenv("XDG_RUNTIME_DIR", tree.root().c_str(), 1);
+    EXPECT_FALSE(platform::PrivateTempDirectory().ok());
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+TEST(Paths, SettingsStoreFollowsXdgConfigHome) {
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(platform::SettingsStorePath("Kartolin 3.0"), config + "/kartolin/Kartolin 3.0.ini");
+}
+
+TEST(Locale, SeparatorsOfTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* thousands;
+        const char* decimal;
+        const char* date;
+        const char* shortDate;
+    } cases[] = {
+        {"C.UTF-8", ",", ".", "/", "mm/dd/yy"},
+        {"de_DE.UTF-8", ".", ",", ".", "dd/mm/yyyy"},
+        {"en_US.UTF-8", ",", ".", "/", "mm/dd/yyyy"},
+        {"nl_NL.UTF-8", ".", ",", "-", "dd/mm/yy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        if (!std::setlocale(LC_ALL, c.locale)) {
+            ADD_FAILURE() << "locale missing: " << c.locale;
+            continue;
+        }
+        const auto f = platform::ReadLocaleFormats();
+        EXPECT_EQ(f.thousandsSeparator, c.thousands);
+        EXPECT_EQ(f.decimalSeparator, c.decimal);
+        EXPECT_EQ(f.dateSeparator, c.date);
+        EXPECT_EQ(f.shortDatePattern, c.shortDate);
+        EXPECT_EQ(f.timeSeparator, ":");
+    }
+    std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+TEST(Locale, CaseMappingAndCollation) {
+    EXPECT_EQ(platform::ToLower("README.TXT"), "readme.txt");
+    EXPECT_EQ(platform::ToUpper("straße"), "STRAßE");  // no one-to-many mapping
+    EXPECT_EQ(platform::ToLower("ÄÖÜ\xff"), "äöü\xff");  // an invalid byte is kept
+
+    ASSERT_TRUE(std::setlocale(LC_ALL, "en_US.UTF-8"));
+    EXPECT_LT(platform::CollationKey("apple"), platform::CollationKey("Banana"));
+    EXPECT_LT(platform::CollationKey("äpfel"), platform::CollationKey("zebra"));
+    std::setlocale(LC_ALL, "C.UTF-8");
+    EXPECT_LT(platform::CollationKey("Banana"), platform::CollationKey("apple"));  // code points
+    EXPECT_EQ(platform::CollationKey("a\xff"), "a\xEF\xBF\xBD");
+}
+
+TEST(Disk, FreeSpaceOfAnExistingDirectory) {
+    const auto space = platform::FreeSpace("/");
+    ASSERT_TRUE(space.has_value());
+    EXPECT_GT(space->totalBytes, 0u);
+    EXPECT_LE(space->freeBytes, space->totalBytes);
+    EXPECT_FALSE(platform::FreeSpace("/nonexistent-dir").has_value());
+    EXPECT_EQ(platform::VolumeLabel("/nonexistent-dir"), "");
+}
+
+}  // namespace
