@@ -126,6 +126,36 @@ TEST(LocalTimeCache, AgreesWithFullConversionAcrossDaylightSavingChanges) {
     EXPECT_EQ(platform::FromLocalTime(utc), UtcSeconds(1999, 12, 31, 23, 59, 58));
 }
 
+// Times all over the calendar, in no order: the cache keeps many stretches, each from one
+// offset change to the next, and must agree with the full conversion at every second,
+// including the seconds next to each change.
+TEST(LocalTimeCache, AgreesWithFullConversionForTimesInAnyOrder) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const char* zone : {"Europe/Berlin", "America/Sao_Paulo", "Africa/Casablanca", "Australia/Lord_Howe",
+                             "Asia/Kolkata", "UTC"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        platform::LocalTimeCache cache;
+        uint64_t state = 88172645463325252ull;
+        for (int i = 0; i < 20000; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            const int64_t t = UtcSeconds(1970, 1, 1) + static_cast<int64_t>(state % uint64_t{2240000000});
+            ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+        }
+        // Each side of the changes of 2021 (Berlin's), second by second.
+        for (int64_t change : {UtcSeconds(2021, 3, 28, 1), UtcSeconds(2021, 10, 31, 1)}) {
+            for (int64_t t = change - 3; t <= change + 3; ++t) {
+                ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+            }
+        }
+    }
+    setenv("TZ", saved.c_str(), 1);
+    tzset();
+}
+
 TEST(Files, AtomicWriteReplacesOrLeavesThePreviousFile) {
     TempTree tree;
     const std::string path = tree.Path("store.ini");
