@@ -30,21 +30,54 @@ kartolin::Result<platform::DirectoryReader> OpenTask(const DirectoryTask& task, 
     return platform::DirectoryReader::OpenChild(*task.parent, task.name, path, task.listed);
 }
 
-// What a block weighs in the read-ahead window: about the bytes its lines will take.
+// The heap bytes of a text beyond what the string object holds itself.
+std::size_t HeapOf(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
+// What a block weighs in the read-ahead window: the memory it holds.
 std::size_t WeightOf(const DirectoryBlock& block) {
-    std::size_t bytes = 64 + block.path.size();
-    for (const listing::FileRecord& record : block.listing.Records()) {
-        bytes += 16 + record.Name.size() + record.ShortName.size() + record.SizeText.size() + record.DateText.size();
+    const DirectoryListing& listing = block.listing;
+    std::size_t bytes = sizeof(DirectoryBlock) + HeapOf(block.path);
+    bytes += listing.records.capacity() * sizeof(listing::FileRecord) + listing.keys.capacity() * sizeof(std::string);
+    bytes += listing.order.capacity() * sizeof(int32_t) + listing.identities.capacity() * sizeof(platform::FileIdentity);
+    for (std::size_t i = 0; i < listing.count; ++i) {
+        const listing::FileRecord& record = listing.records[i];
+        bytes += HeapOf(record.Name) + HeapOf(record.ShortName) + HeapOf(record.SortKey) + HeapOf(record.SizeText) +
+                 HeapOf(record.DateText) + HeapOf(listing.keys[i]);
     }
+    for (const std::string& name : block.subdirectories) bytes += sizeof(std::string) + HeapOf(name);
     return bytes;
 }
 
 }  // namespace
 
 DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers)
-    : ctx_(ctx), kind_(kind) {
+    : ctx_(ctx), kind_(kind), mostSpare_(4 * std::max<std::size_t>(workers, 1) + 16) {
     builders_.reserve(std::max<std::size_t>(workers, 1));
     for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) builders_.emplace_back(ctx);
+}
+
+void DirectoryProducer::Recycle(DirectoryBlock&& block) {
+    // A huge directory's buffers are not kept for the small ones that follow.
+    constexpr std::size_t kMostRecords = 4096;
+    if (block.listing.records.size() > kMostRecords) return;
+    const std::lock_guard lock(spareMutex_);
+    if (spare_.size() < mostSpare_) spare_.push_back(std::move(block));
+}
+
+DirectoryBlock DirectoryProducer::Fresh() {
+    DirectoryBlock block;
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (spare_.empty()) return block;
+        block = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    block.outcome = ReadOutcome::Read;
+    block.subdirectories.clear();
+    block.viewFiles = 0;
+    block.viewBytes = 0;
+    block.errors.clear();
+    return block;
 }
 
 bool DirectoryProducer::Descends(int32_t level) const {
@@ -76,6 +109,7 @@ void DirectoryProducer::ReadView(platform::DirectoryReader& reader, DirectoryBlo
 
 DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, std::size_t worker) {
     DirectoryReadAhead::Output out;
+    out.block = Fresh();
     DirectoryBlock& block = out.block;
     block.path = std::move(task.path);
     block.level = task.level;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,22 @@ public:
 
     DirectoryReadAhead::Output operator()(DirectoryTask&& task, std::size_t worker);
 
+    // Takes back a block that has been written, so that its buffers serve another
+    // directory: the writer's side then frees nothing, and the workers allocate little.
+    // Any thread.
+    void Recycle(DirectoryBlock&& block);
+
 private:
+    DirectoryBlock Fresh();
     void ReadView(platform::DirectoryReader& reader, DirectoryBlock& block, std::vector<platform::FileIdentity>& ids);
     bool Descends(int32_t level) const;
 
     const listing::RunContext& ctx_;
     WalkKind kind_;
     std::vector<FileRecordBuilder> builders_;
+    std::mutex spareMutex_;
+    std::vector<DirectoryBlock> spare_;
+    std::size_t mostSpare_;
 };
 
 // The task of the start directory.

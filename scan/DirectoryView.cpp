@@ -72,12 +72,15 @@ private:
         if (ctx_.progress) ctx_.progress->ShowPath(block->path);
         if (CancelRequested(ctx_)) return false;
         for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
-        if (block->outcome != ReadOutcome::Read) return false;
-        listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
-        record.Files = block->viewFiles;
-        record.Bytes = block->viewBytes;
-        frames_.push_back({index, block->share, std::move(block->subdirectories), 0});
-        return true;
+        const bool read = block->outcome == ReadOutcome::Read;
+        if (read) {
+            listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
+            record.Files = block->viewFiles;
+            record.Bytes = block->viewBytes;
+            frames_.push_back({index, block->share, std::move(block->subdirectories), 0});
+        }
+        producer_.Recycle(std::move(*block));
+        return read;
     }
 
     void Close(const Frame& frame) {

@@ -198,7 +198,17 @@ void ReadAheadScheduler::Work(std::size_t worker) {
             std::push_heap(heap_.begin(), heap_.end(), Later{});
         }
         --running_;
-        const bool wakeOthers = !top->children_.empty() || (heap_.empty() && running_ == 0);
+        // Idle workers can take the new children only while the window has room (the
+        // consumer wakes them for the one it waits for); the last one wakes them to end.
+        const bool finished = heap_.empty() && running_ == 0;
+        bool wakeOthers = finished;
+        if (!top->children_.empty()) {
+            if (WindowFull()) {
+                throttled_.store(true);  // the consumer wakes them when it has drained the window
+            } else {
+                wakeOthers = true;
+            }
+        }
         windowBytes_.fetch_add(top->bytes_);
         // From here on the consumer may take the node and free it: no more access.
         top->done_.store(true, std::memory_order_release);

@@ -49,6 +49,8 @@ protected:
     void ReportShare(int32_t share) {
         if (ctx_.progress) ctx_.progress->SetProgress(share);
     }
+    // A block that has been written: its buffers go back to the workers.
+    void Written(DirectoryBlock&& block) { producer_.Recycle(std::move(block)); }
     // Ends the read-ahead when the run stops early (cancelled, or the output failed).
     bool Stopped() {
         blocks_.Stop();
@@ -97,6 +99,7 @@ public:
                 }
             }
             root = false;
+            Written(std::move(*block));
             while (!open.empty() && open.back().pending == 0) {
                 Close(open.back());
                 open.pop_back();
@@ -158,6 +161,7 @@ public:
                 std::optional<DirectoryBlock> child = Enter();
                 if (!child) return Stopped();
                 if (child->outcome == ReadOutcome::Failed) {
+                    Written(std::move(*child));
                     if (ShouldStop()) return Stopped();  // not printed: its walk failed
                     continue;
                 }
@@ -167,6 +171,7 @@ public:
                 continue;
             }
             Close(frame);
+            Written(std::move(frame.block));
             frames_.pop_back();
             if (!frames_.empty() && ShouldStop()) return Stopped();  // after each tree-list entry
         }
