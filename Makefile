@@ -3,6 +3,8 @@
 # make tsan              builds with ThreadSanitizer and runs the walker's tests.
 # make screenshots       PNG pictures of the main window, the progress dialog and every dialog in build/screenshots.
 # make fuzz [FUZZ_SECONDS=n]  builds the fuzz targets with clang and runs each for n seconds.
+# make deb               builds the Debian package build/kartolin_<version>_<arch>.deb (from a
+#                        release build without tests in build/deb).
 # make test-windows      cross-compiles kartolin.exe and the tests with mingw-w64 and runs them
 #                        under Wine, with unattended runs compared against the Linux program.
 JOBS ?= $(shell nproc)
@@ -13,8 +15,9 @@ TSAN_DIR ?= build/tsan
 FUZZ_SECONDS ?= 300
 WINDOWS_DIR ?= build/windows
 LINUX_CLI_DIR ?= build/linux-cli
+DEB_DIR ?= build/deb
 
-.PHONY: run test tsan deps build build-test bench fuzz clean windows-deps build-windows test-windows screenshots
+.PHONY: run test tsan deps build build-test bench fuzz clean deb windows-deps build-windows test-windows screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -51,6 +54,9 @@ screenshots: deps
 		$(CURDIR)/$(TEST_DIR)/tests/test_ui_qt --gtest_filter='Screenshots.*'
 	cd tests/ui_dialogs_qt && QT_QPA_PLATFORM=offscreen KARTOLIN_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
 		$(CURDIR)/$(TEST_DIR)/tests/test_ui_dialogs_qt --gtest_filter='*ScreenshotTest.*'
+
+deb: deps
+	bash scripts/build-deb.sh $(DEB_DIR) build $(JOBS)
 
 bench: build
 	bash bench/compare.sh

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   chromium
   cups cups-filters
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 exec bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -12,7 +12,9 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 || {
 p=$work/prefix
 for f in bin/kartolin share/kartolin/english.ini share/kartolin/deutsch.ini share/kartolin/nederlands.ini \
          share/kartolin/kartol40.html share/applications/kartolin.desktop \
-         share/icons/hicolor/scalable/apps/kartolin.svg share/man/man1/kartolin.1; do
+         share/icons/hicolor/scalable/apps/kartolin.svg share/man/man1/kartolin.1 \
+         share/metainfo/org.kartolin.Kartolin.metainfo.xml share/doc/kartolin/copyright \
+         share/doc/kartolin/changelog.gz; do
   [ -s "$p/$f" ] || fail "missing $f"
 done
 grep -q '^Exec=kartolin' "$p/share/applications/kartolin.desktop" || fail "the desktop entry does not start kartolin"
