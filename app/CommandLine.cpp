@@ -191,7 +191,8 @@ private:
             case Option::kThreads: {
                 const std::optional<int32_t> threads = ThreadCount(*argument);
                 if (!threads) {
-                    return Fail(ErrorKind::kBadThreads, "The number of threads (" + display + ") must be a whole number from 0 (one per core) to " +
+                    return Fail(ErrorKind::kBadThreads, "Option \"" + display +
+                                                            "\" needs a whole number of threads from 0 (one per core) to " +
                                                             std::to_string(kMaxThreads) + ".");
                 }
                 line_.threads = *threads;

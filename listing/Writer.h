@@ -3,11 +3,14 @@
 // members and reports its first failure through status().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "listing/BlockFormatter.h"
 #include "listing/Records.h"
 
 namespace kartolin::listing {
@@ -29,6 +32,17 @@ public:
 
     // The first failure of the output (cannot create, write or close); ok otherwise.
     virtual kartolin::Status status() const = 0;
+
+    // Formatting ahead (BlockFormatter.h), for writers whose output of a directory and of a
+    // tree-list line depends only on the records: a formatter for one worker thread, made
+    // after BeginDocument; null when the writer formats everything itself.
+    virtual std::unique_ptr<BlockFormatter> MakeBlockFormatter() { return nullptr; }
+    // Writes the bytes a formatter made for PrintDirectory(path, files, order, summary),
+    // `entries` being order.size(); and the bytes it made for one PrintFileLine.
+    virtual void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) {
+        (void)path, (void)entries, (void)text;
+    }
+    virtual void PrintFormattedLine(std::string_view text) { (void)text; }
 };
 
 }  // namespace kartolin::listing

@@ -13,11 +13,25 @@ void Dispatcher::BeginDocument() {
 
 void Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (!writer_) return;
+    if (writer_ && Shows(path, order.size())) writer_->PrintDirectory(path, files, order, summary);
+}
+
+bool Dispatcher::Shows(std::string_view path, std::size_t entries) const {
     // Empty directories other than the root appear only when asked for. The comparison is
     // exact: a path that differs from the root only in letter case is another directory.
-    if (order.empty() && path != ctx_.settings.Path && !ctx_.settings.EmptyDirs) return;
-    writer_->PrintDirectory(path, files, order, summary);
+    return entries > 0 || path == ctx_.settings.Path || ctx_.settings.EmptyDirs;
+}
+
+std::unique_ptr<listing::BlockFormatter> Dispatcher::MakeBlockFormatter() {
+    return writer_ ? writer_->MakeBlockFormatter() : nullptr;
+}
+
+void Dispatcher::PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) {
+    if (writer_ && Shows(path, entries)) writer_->PrintFormattedDirectory(path, entries, text);
+}
+
+void Dispatcher::PrintFormattedLine(std::string_view text) {
+    if (writer_) writer_->PrintFormattedLine(text);
 }
 
 void Dispatcher::PrintDirectoryHeader(std::string_view path) {

@@ -25,7 +25,14 @@ public:
 
     kartolin::Status status() const override;
 
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
+    void PrintFormattedLine(std::string_view text) override;
+
 private:
+    // The empty-directory rule.
+    bool Shows(std::string_view path, std::size_t entries) const;
+
     listing::RunContext& ctx_;
     std::unique_ptr<listing::Writer> writer_;
 };

@@ -45,13 +45,19 @@ std::size_t WeightOf(const DirectoryBlock& block) {
                  HeapOf(record.DateText) + HeapOf(listing.keys[i]);
     }
     for (const std::string& name : block.subdirectories) bytes += sizeof(std::string) + HeapOf(name);
+    bytes += HeapOf(block.text) + block.lineEnds.capacity() * sizeof(std::size_t);
     return bytes;
 }
 
 }  // namespace
 
-DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers)
-    : ctx_(ctx), kind_(kind), mostSpare_(4 * std::max<std::size_t>(workers, 1) + 16) {
+DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers,
+                                     std::string root, std::vector<std::unique_ptr<listing::BlockFormatter>> formatters)
+    : ctx_(ctx),
+      kind_(kind),
+      root_(std::move(root)),
+      formatters_(std::move(formatters)),
+      mostSpare_(4 * std::max<std::size_t>(workers, 1) + 16) {
     builders_.reserve(std::max<std::size_t>(workers, 1));
     for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) builders_.emplace_back(ctx);
 }
@@ -77,7 +83,27 @@ DirectoryBlock DirectoryProducer::Fresh() {
     block.viewFiles = 0;
     block.viewBytes = 0;
     block.errors.clear();
+    block.formatted = false;
+    block.text.clear();
+    block.lineEnds.clear();
     return block;
+}
+
+void DirectoryProducer::Format(DirectoryBlock& block, std::size_t worker) {
+    if (formatters_.empty() || kind_ == WalkKind::View) return;
+    listing::BlockFormatter& formatter = *formatters_[worker];
+    const DirectoryListing& listing = block.listing;
+    if (kind_ == WalkKind::Blocks) {
+        formatter.FormatDirectory(block.path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing),
+                                  block.text);
+    } else {
+        block.lineEnds.reserve(listing.count);
+        for (const int32_t i : listing.Order()) {
+            formatter.FormatFileLine(root_, listing.records[static_cast<std::size_t>(i)], block.text);
+            block.lineEnds.push_back(block.text.size());
+        }
+    }
+    block.formatted = true;
 }
 
 bool DirectoryProducer::Descends(int32_t level) const {
@@ -196,6 +222,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
             out.children.push_back(std::move(child));
         }
     }
+    Format(block, worker);
     out.bytes = WeightOf(block);
     return out;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/BlockFormatter.h"
 #include "platform/Directory.h"
 #include "platform/Result.h"
 #include "scan/DirectoryListing.h"
@@ -49,6 +50,12 @@ struct DirectoryBlock {
     int64_t viewFiles = 0;                    // directory view: the files that pass the filter
     int64_t viewBytes = 0;
     std::vector<kartolin::Error> errors;      // to report when the block is written, in order
+    // Formatted ahead (when the writer offers a formatter): block styles, what the writer
+    // writes for the directory; tree style, each listed entry's line in listing order,
+    // line i ending at lineEnds[i].
+    bool formatted = false;
+    std::string text;
+    std::vector<std::size_t> lineEnds;
 };
 
 // Which walk the blocks are for.
@@ -62,8 +69,11 @@ using DirectoryReadAhead = ReadAhead<DirectoryTask, DirectoryBlock>;
 
 class DirectoryProducer {
 public:
-    // One record builder per worker (`workers` at least 1).
-    DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers);
+    // One record builder per worker (`workers` at least 1), and the formatters of the
+    // writer's output when it offers them (one per worker, or none). `root` is the start
+    // directory, the path of every tree-list line.
+    DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers, std::string root,
+                      std::vector<std::unique_ptr<listing::BlockFormatter>> formatters);
 
     DirectoryReadAhead::Output operator()(DirectoryTask&& task, std::size_t worker);
 
@@ -77,9 +87,13 @@ private:
     void ReadView(platform::DirectoryReader& reader, DirectoryBlock& block, std::vector<platform::FileIdentity>& ids);
     bool Descends(int32_t level) const;
 
+    void Format(DirectoryBlock& block, std::size_t worker);
+
     const listing::RunContext& ctx_;
     WalkKind kind_;
+    std::string root_;
     std::vector<FileRecordBuilder> builders_;
+    std::vector<std::unique_ptr<listing::BlockFormatter>> formatters_;
     std::mutex spareMutex_;
     std::vector<DirectoryBlock> spare_;
     std::size_t mostSpare_;

@@ -7,6 +7,7 @@
 #include "text/FileRoutines.h"
 #include "scan/Filter.h"
 #include "scan/Sort.h"
+#include "text/SizeText.h"
 
 namespace kartolin::scan {
 
@@ -51,6 +52,16 @@ ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuild
         SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
     }
     return ReadOutcome::Read;
+}
+
+std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing) {
+    const auto count = static_cast<int64_t>(listing.count);
+    std::string summary = std::to_string(count);
+    summary += ' ';
+    summary += ctx.messages[count == 1 ? 113 : 114];
+    summary += ", ";
+    summary += text::FormatSize(listing.bytes, lang::SizeUnits(ctx.messages), ctx.locale);
+    return summary;
 }
 
 void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error) {

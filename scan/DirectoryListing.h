@@ -39,6 +39,9 @@ enum class ReadOutcome { Read, Failed, Cancelled };
 ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
                                  int32_t level, bool treeStyle, DirectoryListing& out);
 
+// The summary line of a listed directory: "<n> files, <size>".
+std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing);
+
 // Tells the run about a directory that could not be read (ctx.reportUnreadable).
 void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error);
 

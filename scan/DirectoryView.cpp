@@ -20,7 +20,7 @@ public:
     ViewWalker(listing::RunContext& ctx, int32_t index, int32_t share)
         : ctx_(ctx),
           list_(ctx.lists.DirList),
-          producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings)),
+          producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings), {}, {}),
           blocks_(WalkLimits(ctx.settings),
                   [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
                   [&ctx] { return CancelRequested(ctx); }) {

@@ -22,8 +22,9 @@ public:
     WalkerBase(listing::RunContext& ctx, listing::Writer& out, WalkKind kind, const std::string& root, int32_t share)
         : ctx_(ctx),
           out_(out),
-          producer_(ctx, kind, WalkWorkers(ctx.settings)),
-          blocks_(WalkLimits(ctx.settings),
+          limits_(WalkLimits(ctx.settings)),
+          producer_(ctx, kind, limits_.workers, root, Formatters(out, limits_.workers)),
+          blocks_(limits_,
                   [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
                   [&ctx] { return CancelRequested(ctx); }) {
         blocks_.Start(StartTask(root, share));
@@ -61,6 +62,18 @@ protected:
     listing::Writer& out_;
 
 private:
+    // The writer's formatters for the workers, when it has them; none without workers.
+    static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
+        std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
+        for (std::size_t i = 0; i < workers; ++i) {
+            std::unique_ptr<listing::BlockFormatter> formatter = out.MakeBlockFormatter();
+            if (!formatter) return {};
+            formatters.push_back(std::move(formatter));
+        }
+        return formatters;
+    }
+
+    ReadAheadLimits limits_;
     DirectoryProducer producer_;
     DirectoryReadAhead blocks_;  // last: its workers stop before the producer goes
 };
@@ -85,7 +98,11 @@ public:
                 return Stopped();
             } else {
                 const DirectoryListing& listing = block->listing;
-                out_.PrintDirectory(block->path, listing.Records(), listing.Order(), Summary(listing));
+                if (block->formatted) {
+                    out_.PrintFormattedDirectory(block->path, listing.count, block->text);
+                } else {
+                    out_.PrintDirectory(block->path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing));
+                }
                 if (!out_.status().ok()) return Stopped();
                 const Open self{block->subdirectories.size(), static_cast<int64_t>(listing.count), listing.bytes};
                 if (self.pending == 0) {
@@ -122,15 +139,6 @@ private:
         ctx_.totals.TotalDirs += 1;
     }
 
-    std::string Summary(const DirectoryListing& listing) const {
-        const auto count = static_cast<int64_t>(listing.count);
-        std::string summary = std::to_string(count);
-        summary += ' ';
-        summary += ctx_.messages[count == 1 ? 113 : 114];
-        summary += ", ";
-        summary += text::FormatSize(listing.bytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        return summary;
-    }
 };
 
 // Tree style: each directory keeps its listing until its last entry is printed; a
@@ -153,7 +161,7 @@ public:
                 const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
                 const listing::FileRecord& record = listing.records[index];
                 if (!Descends(frame.block.level) || !listing.walkable[index]) {
-                    out_.PrintFileLine(root_, record);
+                    PrintLine(frame.block, frame.next - 1, record);
                     if (ShouldStop()) return Stopped();
                     continue;
                 }
@@ -165,7 +173,7 @@ public:
                     if (ShouldStop()) return Stopped();  // not printed: its walk failed
                     continue;
                 }
-                out_.PrintFileLine(root_, record);
+                PrintLine(frame.block, frame.next - 1, record);
                 if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return Stopped();
                 frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
                 continue;
@@ -184,6 +192,16 @@ private:
         std::size_t next = 0;
         bool walkedAny = false;
     };
+
+    // The tree-list line of the entry at `position` in the listing order.
+    void PrintLine(const DirectoryBlock& block, std::size_t position, const listing::FileRecord& record) {
+        if (!block.formatted) {
+            out_.PrintFileLine(root_, record);
+            return;
+        }
+        const std::size_t start = position == 0 ? 0 : block.lineEnds[position - 1];
+        out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[position] - start));
+    }
 
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
 

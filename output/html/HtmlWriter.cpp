@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "output/BlockFormatting.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
 #include "text/FileRoutines.h"
@@ -102,6 +103,14 @@ void HtmlWriter::PrintFileLine(std::string_view path, const listing::FileRecord&
     if (s.FShow[settings::kColAttributes]) out_.Markup("<td>").Text(record.AttrText);
     out_.Markup("</tr>").EndLine();
 }
+
+std::unique_ptr<listing::BlockFormatter> HtmlWriter::MakeBlockFormatter() {
+    return out_.open() ? MakeWriterFormatter<HtmlWriter>(ctx_) : nullptr;
+}
+
+void HtmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) { out_.Lines(text); }
+
+void HtmlWriter::PrintFormattedLine(std::string_view text) { out_.Lines(text); }
 
 void HtmlWriter::PrintDirectoryLine(int32_t index) {
     if (!out_.open()) return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "output/BlockFormatting.h"
 #include "output/Fields.h"
 #include "listing/OutputSink.h"
 #include "output/Totals.h"
@@ -338,6 +339,18 @@ void TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRec
         EndField(start);
     }
     WriteLine();
+}
+
+std::unique_ptr<listing::BlockFormatter> TextWriter::MakeBlockFormatter() {
+    return open_ ? MakeWriterFormatter<TextWriter>(ctx_) : nullptr;
+}
+
+void TextWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+    if (open_) ctx_.sink->Write(text);
+}
+
+void TextWriter::PrintFormattedLine(std::string_view text) {
+    if (open_) ctx_.sink->Write(text);
 }
 
 void TextWriter::AppendDirColumn(std::string_view number) {

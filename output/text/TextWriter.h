@@ -45,6 +45,9 @@ public:
     void AbortDocument() override;
     void PrintFindList() override;
     kartolin::Status status() const override;
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
+    void PrintFormattedLine(std::string_view text) override;
 
     // The column widths of the current document, in characters (set by BeginDocument).
     float TextNameWidth() const { return nameWidth_; }

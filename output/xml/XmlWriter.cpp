@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "output/BlockFormatting.h"
 #include "output/Fields.h"
 #include "platform/Time.h"
 #include "text/DateText.h"
@@ -70,6 +71,17 @@ void XmlWriter::PrintDirectory(std::string_view path, std::span<const listing::F
     }
     out_.Markup("<summary>").Text(summary).Markup("</summary></directory>").EndLine();
 }
+
+std::unique_ptr<listing::BlockFormatter> XmlWriter::MakeBlockFormatter() {
+    // A tree-list line closes the directory elements above it: it depends on the lines
+    // before it, so the tree style is formatted here.
+    if (ctx_.settings.Format == settings::kTreeStyle) return nullptr;
+    return out_.open() ? MakeWriterFormatter<XmlWriter>(ctx_) : nullptr;
+}
+
+void XmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) { out_.Lines(text); }
+
+void XmlWriter::PrintFormattedLine(std::string_view text) { out_.Lines(text); }
 
 void XmlWriter::CloseDirectoriesAbove(int32_t level) {
     while (openDirs_ > level) {

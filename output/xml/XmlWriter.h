@@ -27,6 +27,9 @@ public:
     void AbortDocument() override;
     void PrintFindList() override;
     kartolin::Status status() const override { return out_.status(); }
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
+    void PrintFormattedLine(std::string_view text) override;
 
     // Directory elements opened by PrintFileLine or PrintDirectoryLine and not yet closed.
     int32_t OpenDirs() const { return openDirs_; }
