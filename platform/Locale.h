@@ -23,6 +23,10 @@ LocaleFormats ReadLocaleFormats();
 // the locale's order of the texts. Invalid UTF-8 is collated by its bytes.
 std::string CollationKey(std::string_view text);
 
+// True when the collation is the order of the bytes (C, POSIX, C.UTF-8): a key is then
+// the text itself.
+bool CollationIsByteOrder();
+
 // Lower- and upper-case forms of UTF-8 text (invalid bytes kept as they are).
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
