@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,17 @@ void PrintToStandardError(std::string_view text) {
     return false;
 }
 
+#ifdef KARTOLIN_QT_PROGRAM
+// The windows, printing and PDF files are the Qt program's: this process becomes it, with
+// the same arguments.
+int HandOverToQtProgram(int argc, char** argv) {
+    const std::string helper = platform::HelperProgramPath(KARTOLIN_QT_PROGRAM);
+    const kartolin::Error error = platform::RunHelperProgram(helper, std::span<char* const>(argv, static_cast<std::size_t>(argc)));
+    PrintToStandardError("kartolin: " + error.message + "\n");
+    return app::kExitFailed;
+}
+#endif
+
 int PrintInformation(std::string_view text) {
     if (PrintToStandardOutput(text)) return app::kExitWritten;
     PrintToStandardError("kartolin: cannot write standard output\n");
@@ -93,9 +105,11 @@ int main(int argc, char** argv) {
         // Every start offers the program for folders in the file managers; a failure
         // never stops the start.
         (void)app::CreateSendToEntry();
-#ifdef KARTOLIN_HAVE_QT
         // Without -g and with a display, the main window carries the command line out.
+#ifdef KARTOLIN_HAVE_QT
         if (!line->go && HasDisplay()) return app::RunGui(argc, argv, *line);
+#elif defined(KARTOLIN_QT_PROGRAM)
+        if (!line->go && HasDisplay()) return HandOverToQtProgram(argc, argv);
 #endif
     }
 
@@ -130,6 +144,11 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
 
+#ifdef KARTOLIN_QT_PROGRAM
+    if (run.OutputKind == settings::kOutputPrinter || run.OutputKind == settings::kOutputPdf) {
+        return HandOverToQtProgram(argc, argv);
+    }
+#endif
     platform::InstallInterruptHandler(&run.CancelRequested);
     app::UnattendedOptions options;
 #if defined(KARTOLIN_HAVE_QT)
