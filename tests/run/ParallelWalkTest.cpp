@@ -155,8 +155,9 @@ TEST(ParallelWalk, EveryFileOutputIsTheOneThreadOutput) {
 }
 
 // The printed layout as a PDF file: the printer writer gets the same calls whatever the
-// threads, so the pages carry the same text. (The files differ in bytes even between two
-// one-thread runs: the fonts' order and the time they were made.)
+// threads, so the pages carry the same text, but for the free space of the volume in the
+// closing lines. (The files differ in bytes even between two one-thread runs: the fonts'
+// order and the time they were made.)
 TEST(ParallelWalk, ThePdfFileHasTheOneThreadPages) {
     if (std::system("command -v pdftotext > /dev/null") != 0) GTEST_SKIP() << "needs pdftotext (poppler-utils)";
     const GeneratedTree generated;
@@ -173,6 +174,8 @@ TEST(ParallelWalk, ThePdfFileHasTheOneThreadPages) {
             ASSERT_EQ(result.status, 0) << result.err;
             ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
             pages[i] = testsupport::ReadFile(pdf + ".txt");
+            // The free space of the volume, in the closing lines, is the machine's.
+            pages[i].erase(pages[i].rfind(" free of "));
         }
         ASSERT_GT(pages[0].size(), 1000u);
         const auto [a, b] = std::mismatch(pages[0].begin(), pages[0].end(), pages[1].begin(), pages[1].end());
