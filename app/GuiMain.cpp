@@ -9,7 +9,7 @@
 
 #include "app/UnattendedRun.h"
 #include "app/Usage.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 #include "Version.h"
 
 namespace kartolin::app {
@@ -66,7 +66,7 @@ int RunGui(int argc, char** argv, const app::CommandLine& line) {
     QApplication::setApplicationVersion(QStringLiteral(KARTOLIN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("kartolin"));
 
-    ui::frmMain window;
+    ui::MainWindow window;
     if (const std::optional<int> status = window.Load(WindowCommandLine(line))) return *status;
     window.show();
     return QApplication::exec();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 namespace kartolin::app {
 

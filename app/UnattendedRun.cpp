@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kStandardOutputName = "-";
 
-int32_t OutputKindOf(char letter) {
+settings::OutputKind OutputKindOf(char letter) {
     switch (letter) {
         case 'p': return settings::kOutputPrinter;
         case 't': return settings::kOutputText;
@@ -112,7 +112,7 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
     if (line.directory) ApplyDirectory(*line.directory, session);
     if (line.type) {
         run.OutputKind = OutputKindOf(*line.type);
-        settings.OutputTo = IsPrinted(run.OutputKind) ? 0 : 1;
+        settings.OutputTo = IsPrinted(run.OutputKind) ? settings::kToPrinter : settings::kToFile;
     }
     if (line.output) {
         if (line.output->empty()) return "The output file name (-o) is empty.";

@@ -1,6 +1,9 @@
 #include "findimport/FindWindowSource.h"
+#include "lang/Msg.h"
 
 namespace kartolin::findimport {
+
+using lang::Msg;
 
 namespace {
 
@@ -23,9 +26,9 @@ void Cancel(listing::RunContext& ctx) { ctx.run.CancelRequested.store(true); }
 std::unique_ptr<FindWindowSource> MakeFindWindowSource() { return std::make_unique<NoFindWindows>(); }
 #endif
 
-void ReadFindWindowList(listing::RunContext& ctx, FindWindowSource& source, int64_t handle) {
-    auto& rows = ctx.lists.FindList;
-    rows.clear();
+std::vector<listing::FindRecord> ReadFindWindowList(const listing::RunContext& ctx, FindWindowSource& source,
+                                                    int64_t handle) {
+    std::vector<listing::FindRecord> rows;
     const int32_t count = source.RowCount(handle);
     for (int32_t row = 0; row < count; ++row) {
         listing::FindRecord record;
@@ -36,9 +39,10 @@ void ReadFindWindowList(listing::RunContext& ctx, FindWindowSource& source, int6
         rows.push_back(std::move(record));
         if (ctx.run.CancelRequested.load()) break;
     }
+    return rows;
 }
 
-void ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out) {
+listing::Flow ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out) {
     std::unique_ptr<FindWindowSource> own;
     FindWindowSource* source = ctx.findWindows;
     if (!source) {
@@ -47,22 +51,23 @@ void ListFromFindWindow(listing::RunContext& ctx, listing::Writer& out) {
     }
     const std::vector<FindWindow> windows = source->ListWindows();
     if (windows.empty()) {
-        if (ctx.showMessage) ctx.showMessage(ctx.messages[138]);
+        if (ctx.showMessage) ctx.showMessage(ctx.messages[Msg::NoFindWindowOpen]);
         Cancel(ctx);
-        return;
+        return listing::Flow::Continue;
     }
     std::size_t chosen = 0;
     if (windows.size() > 1 && ctx.chooseFindWindow) {
         const std::optional<std::size_t> choice = ctx.chooseFindWindow(windows);
         if (!choice || *choice >= windows.size()) {
             Cancel(ctx);
-            return;
+            return listing::Flow::Continue;
         }
         chosen = *choice;
     }
-    ctx.lists.FindTitle = windows[chosen].title;
-    ReadFindWindowList(ctx, *source, windows[chosen].handle);
-    if (!ctx.run.CancelRequested.load()) out.PrintFindList();
+    ctx.FindTitle = windows[chosen].title;
+    const std::vector<listing::FindRecord> rows = ReadFindWindowList(ctx, *source, windows[chosen].handle);
+    if (ctx.run.CancelRequested.load()) return listing::Flow::Continue;
+    return out.PrintFindList(ctx.FindTitle, rows);
 }
 
 }  // namespace kartolin::findimport

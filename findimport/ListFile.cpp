@@ -32,10 +32,9 @@ bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 
 }  // namespace
 
-kartolin::Status ReadListFile(listing::RunContext& ctx) {
+kartolin::Result<std::vector<listing::FindRecord>> ReadListFile(const listing::RunContext& ctx) {
     const std::string& listPath = ctx.settings.Path;
-    auto& rows = ctx.lists.FindList;
-    rows.clear();
+    std::vector<listing::FindRecord> rows;
 
     if (platform::KindOf(listPath) == platform::PathKind::Directory) return CannotRead(listPath, EISDIR);
     errno = 0;
@@ -71,14 +70,14 @@ kartolin::Status ReadListFile(listing::RunContext& ctx) {
         rows.push_back(std::move(record));
     }
     if (in.bad()) return CannotRead(listPath, errno);
-    return {};
+    return rows;
 }
 
-kartolin::Status ListFromFile(listing::RunContext& ctx, listing::Writer& out) {
-    kartolin::Status status = ReadListFile(ctx);
-    if (!status) return status;
-    if (!ctx.run.CancelRequested.load()) out.PrintFindList();
-    return {};
+kartolin::Result<listing::Flow> ListFromFile(listing::RunContext& ctx, listing::Writer& out) {
+    kartolin::Result<std::vector<listing::FindRecord>> rows = ReadListFile(ctx);
+    if (!rows) return rows.error();
+    if (ctx.run.CancelRequested.load()) return listing::Flow::Continue;
+    return out.PrintFindList(ctx.FindTitle, *rows);
 }
 
 }  // namespace kartolin::findimport

@@ -151,6 +151,17 @@ enum class Msg : int {
     ListingsFontCaption = 142,      // "Listings :"  (listing font caption)
     SmallHeaderFooterFont = 143,    // "80% of normal font"  (header/footer font option)
     StyleTextFileList = 144,        // "List from a text file"  (listing style)
+    // The windows' refusals and failures.
+    LevelNotWholeNumber = 145,      // "The level "%1" is not a whole number. ..."
+    SizeNotKilobytes = 146,         // "The size "%1" is not a number of kilobytes. ..."
+    MarginNotNumber = 147,          // "The margin "%1" must be a number, such as %2."
+    NumberTooLarge = 148,           // "The number "%1" is too large. ..."
+    SettingsNotSaved = 149,         // "The settings could not be saved: %1"
+    ValuesApplyThisSession = 150,   // "The new values apply until the program ends."
+    ViewerNotStarted = 151,         // "The viewer "%1" could not be started."
+    ListingIsInFile = 152,          // "The listing is in the file"  (the path follows on its own line)
+    ListingNotWritten = 153,        // "The listing could not be written."
+    OutputTypeNotWritable = 154,    // "This output type cannot be written."
 };
 
 }  // namespace kartolin::lang

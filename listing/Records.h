@@ -1,10 +1,9 @@
 // The records that carry a listing from the walker and the list sources to the writers,
-// the lists that collect them and the run totals. Record texts are finished display texts.
+// and the run totals. Record texts are finished display texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kartolin::listing {
 
@@ -13,7 +12,7 @@ struct FileRecord {
     std::string Name;       // long name in display case
     std::string ShortName;  // MS-DOS name in lower case, else the long name in lower case
     std::string SortKey;    // comparison key of the sort; empty when OrderBy is outside 1..5
-    std::string SizeText;   // directory: message 127 + three blanks; file: FormatSize
+    std::string SizeText;   // directory: Msg::DirectorySizeMarker + three blanks; file: FormatSize
     std::string DateText;   // DateFormatString + " hh:nn"
     std::string AttrText;   // five characters "dar sh" order: d a r s h
     int32_t Level = 0;      // -1 in the tree list: not printed
@@ -36,14 +35,6 @@ struct FindRecord {
     std::string Folder;
     std::string SizeText;
     std::string DateText;
-};
-
-// The lists of one run; emptied by the driver at the end of every run.
-struct ListingLists {
-    std::vector<FileRecord> TreeList;
-    std::vector<DirRecord> DirList;
-    std::vector<FindRecord> FindList;
-    std::string FindTitle;  // kept across runs: the title of the last chosen Find window
 };
 
 struct RunTotals {

@@ -29,8 +29,10 @@ struct RunContext {
     const lang::MessageTable& messages;
     const platform::LocaleFormats& locale;
 
-    ListingLists lists{};
     RunTotals totals{};
+    // The heading of a find list: empty until a Find window has been chosen, then the title
+    // of the last one chosen (a list file's listing keeps it too).
+    std::string FindTitle{};
     std::vector<std::string> PatternList{};  // prepared name patterns of the run
 
     ProgressSink* progress = nullptr;     // nothing shown when null

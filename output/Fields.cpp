@@ -7,8 +7,11 @@
 #include "text/DateText.h"
 #include "text/FileRoutines.h"
 #include "text/Names.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 using text::ReplaceAll;
 
@@ -50,7 +53,7 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
         text += settings.FilterSizeMin ? ">" : "<";
         text += std::to_string(settings.FilterSize);
         text += ' ';
-        text += messages[47];
+        text += messages[Msg::FilterSizeUnit];
         text += ", ";
     }
     if (settings.Filter[settings::kFilterDate]) {
@@ -75,7 +78,7 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
 
 std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages) {
     const std::string label = platform::VolumeLabel(settings.Path);
-    if (label.empty()) return messages[119];
+    if (label.empty()) return messages[Msg::NoVolumeLabel];
     return text::DisplayCase(label);
 }
 

@@ -4,8 +4,11 @@
 
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
@@ -16,18 +19,26 @@ int64_t AsSize(uint64_t bytes) {
 
 }  // namespace
 
+ClosingLines ClosingLinesOf(int32_t format) {
+    ClosingLines lines;
+    lines.bodyEnd = format == settings::kTreeStyle || format == settings::kDirectoryView;
+    lines.totals = format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView;
+    lines.freeSpace = format >= settings::kNoSubdirectories && format <= settings::kDirectoryView;
+    return lines;
+}
+
 std::string TotalsLine(const listing::RunContext& ctx) {
     const listing::RunTotals& t = ctx.totals;
     const lang::MessageTable& m = ctx.messages;
     std::string line = std::to_string(t.TotalFiles);
     line += ' ';
-    line += m[t.TotalFiles == 1 ? 113 : 114];
+    line += m[t.TotalFiles == 1 ? Msg::FileSingular : Msg::FilesPlural];
     line += ' ';
-    line += m[115];
+    line += m[Msg::TotalsIn];
     line += ' ';
     line += std::to_string(t.TotalDirs);
     line += ' ';
-    line += m[t.TotalDirs == 1 ? 116 : 117];
+    line += m[t.TotalDirs == 1 ? Msg::DirectorySingular : Msg::DirectoriesPlural];
     line += ", ";
     line += text::FormatSize(t.TotalBytes, lang::SizeUnits(m), ctx.locale);
     return line;
@@ -37,7 +48,7 @@ std::string FreeSpaceText(const listing::RunContext& ctx, const std::optional<pl
     if (!space) return {};
     std::string line = text::FormatSize(AsSize(space->freeBytes), lang::SizeUnits(ctx.messages), ctx.locale);
     line += ' ';
-    line += ctx.messages[118];
+    line += ctx.messages[Msg::FreeOf];
     line += ' ';
     line += text::FormatSize(AsSize(space->totalBytes), lang::SizeUnits(ctx.messages), ctx.locale);
     line += '.';

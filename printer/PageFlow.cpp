@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <utility>
 
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
 #include "text/FileRoutines.h"
+#include "lang/Msg.h"
 
 namespace kartolin::printer {
+
+using lang::Msg;
 
 namespace {
 
@@ -31,7 +35,7 @@ float PrinterWriter::SummaryIndent(bool inches) {
     return inches ? static_cast<float>(20.0 / 25.4) : 20.0f;
 }
 
-void PrinterWriter::BeginDocument() {
+listing::Flow PrinterWriter::BeginDocument() {
     if (open_) {
         surface_->KillDocument();
         open_ = false;
@@ -41,8 +45,8 @@ void PrinterWriter::BeginDocument() {
     PreparePrinter(s, *surface_, layout_);
     // Without any printer there is nothing to print on: the run ends with the message.
     if (!surface_->DeviceName().ok()) {
-        Fail(kartolin::Error{ctx_.messages[100], 0});
-        return;
+        Fail(kartolin::Error{ctx_.messages[Msg::NoPrinterInstalled], 0});
+        return listing::FlowOf(status());
     }
 
     // Refused settings leave the printer's own values in force.
@@ -62,6 +66,7 @@ void PrinterWriter::BeginDocument() {
     open_ = true;
     StartPage();
     if (const kartolin::Status st = surface_->status(); !st.ok()) Fail(st.error());
+    return listing::FlowOf(status());
 }
 
 bool PrinterWriter::Drawing() {
@@ -130,22 +135,11 @@ void PrinterWriter::StartPage() {
         const lang::MessageTable& m = ctx_.messages;
         const float left = LeftX();
         At(left);
-        surface_->PrintText(m[120]);
-        if (s.TShow[settings::kColFiles]) {
-            At(left + layout_.NameWidth);
-            surface_->PrintText(m[121]);
-        }
-        if (s.TShow[settings::kColDirSize]) {
-            At(left + layout_.FilesRight);
-            surface_->PrintText(m[122]);
-        }
-        if (s.TShow[settings::kColTotalFiles]) {
-            At(left + layout_.SizeRight);
-            surface_->PrintText(m[123]);
-        }
-        if (s.TShow[settings::kColTotalSize]) {
-            At(left + layout_.TotalFilesRight);
-            surface_->PrintText(m[124]);
+        surface_->PrintText(m[output::kDirViewNameHeading]);
+        for (const output::DirViewColumn& column : output::kDirViewColumns) {
+            if (!output::Shown(s, column)) continue;
+            At(left + DirHeadingX(layout_, column.shown));
+            surface_->PrintText(m[column.heading]);
         }
         surface_->PrintLine();
         surface_->PrintLine();
@@ -166,16 +160,16 @@ void PrinterWriter::EnsureRoomForLine() { EnsureRoom(kLinesBeforeLine); }
 
 void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory); }
 
-void PrinterWriter::EndDocument() {
-    if (!Drawing()) return;
+listing::Flow PrinterWriter::EndDocument() {
+    if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
-    const int32_t format = s.Format;
-    if (format == settings::kTreeStyle || format == settings::kDirectoryView) surface_->PrintLine();
-    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
+    const output::ClosingLines closing = output::ClosingLinesOf(s.Format);
+    if (closing.bodyEnd) surface_->PrintLine();
+    if (closing.totals) {
         At(LeftX());
         surface_->PrintLine(output::TotalsLine(ctx_));
     }
-    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+    if (closing.freeSpace) {
         At(LeftX());
         const std::string line =
             diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
@@ -184,6 +178,7 @@ void PrinterWriter::EndDocument() {
     }
     open_ = false;
     if (kartolin::Status st = surface_->EndDocument(); !st.ok() && status_.ok()) status_ = std::move(st);
+    return listing::FlowOf(status());
 }
 
 void PrinterWriter::AbortDocument() {

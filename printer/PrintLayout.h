@@ -33,6 +33,37 @@ struct PrintLayout {
     float LeftX(const settings::Settings& settings) const { return settings.MarginLeft - OffsetLeft; }
 };
 
+// Where a file-view column stands, as an offset from the left margin: its left edge, or the
+// right edge of the size column, whose values end there.
+inline float FileColumnX(const PrintLayout& layout, settings::FileColumn column) {
+    switch (column) {
+        case settings::kColName: return 0;
+        case settings::kColShortName: return layout.ShortNameX;
+        case settings::kColSize: return layout.SizeRight;
+        case settings::kColDateTime: return layout.DateX;
+        case settings::kColAttributes: return layout.AttrX;
+    }
+    return 0;
+}
+
+// The right edge of a directory-view column, where its values end.
+inline float DirColumnRight(const PrintLayout& layout, settings::DirColumn column) {
+    switch (column) {
+        case settings::kColFiles: return layout.FilesRight;
+        case settings::kColDirSize: return layout.SizeRight;
+        case settings::kColTotalFiles: return layout.TotalFilesRight;
+        case settings::kColTotalSize: return layout.TotalSizeRight;
+    }
+    return 0;
+}
+
+// A directory-view heading starts where the column before it ends (the name column's width
+// for the first).
+inline float DirHeadingX(const PrintLayout& layout, settings::DirColumn column) {
+    if (column == settings::kColFiles) return layout.NameWidth;
+    return DirColumnRight(layout, static_cast<settings::DirColumn>(column - 1));
+}
+
 // Twips per page unit: 1440 per inch, 56.7 per millimetre.
 double TwipsPerUnit(bool inches);
 

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <string>
 
+#include "output/Columns.h"
 #include "printer/FitText.h"
 #include "printer/PrinterWriter.h"
 #include "text/FileRoutines.h"
 #include "text/Names.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::printer {
+
+using lang::Msg;
 
 namespace {
 
@@ -28,9 +32,9 @@ void PrinterWriter::RightAligned(double right, std::string_view text) {
     surface_->PrintText(text);
 }
 
-void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                    std::span<const int32_t> order, std::string_view summary) {
-    if (!Drawing()) return;
+    if (!Drawing()) return listing::FlowOf(status());
     const auto record = [&](int32_t i) -> const listing::FileRecord* {
         return i >= 0 && static_cast<std::size_t>(i) < files.size() ? &files[static_cast<std::size_t>(i)] : nullptr;
     };
@@ -41,20 +45,21 @@ void PrinterWriter::PrintDirectory(std::string_view path, std::span<const listin
             const listing::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
-            if (!Drawing()) return;
+            if (!Drawing()) return listing::FlowOf(status());
             At(LeftX());
             surface_->PrintLine(text::ShortenPath(directory + Printable(r->Name), width, *surface_));
         }
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (const listing::FileRecord* r = record(i)) PrintFileLine(path, *r);
+        if (const listing::FileRecord* r = record(i)) WriteFileLine(*r);
     }
     PrintDirectorySummary(summary);
+    return listing::FlowOf(status());
 }
 
-void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
+void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
@@ -67,62 +72,59 @@ void PrinterWriter::PrintDirectoryHeader(std::string_view path) {
     // Limited between the margins without adding the strips back: a little narrower than
     // the columns.
     const double limit = WholeUnits(surface_->PrintableWidth() - s.MarginLeft - s.MarginRight);
-    std::string heading = m[126];
+    std::string heading = m[Msg::DirectoryPathHeading];
     heading += ' ';
     heading += Printable(path);
     surface_->PrintLine(text::ShortenPath(heading, limit, *surface_));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
-    if (s.FShow[settings::kColName]) {
-        At(left);
-        surface_->PrintText(m[32]);
-    }
-    if (s.FShow[settings::kColShortName]) {
-        At(left + layout_.ShortNameX);
-        surface_->PrintText(m[33]);
-    }
-    if (s.FShow[settings::kColSize]) {
-        // Ends three space widths short of the right edge where the sizes end.
-        At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
-        surface_->PrintText(m[134]);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        At(left + layout_.DateX);
-        surface_->PrintText(m[35]);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        At(left + layout_.AttrX);
-        surface_->PrintText(m[125]);
+    for (const output::FileViewColumn& column : output::kFileViewColumns) {
+        if (!output::Shown(s, column)) continue;
+        const std::string& heading = m[column.heading];
+        const float x = left + FileColumnX(layout_, column.shown);
+        if (column.fit == output::TextFit::RightAlign) {
+            // Ends three space widths short of the right edge where the values end.
+            At(x - surface_->TextWidth(heading + "   "));
+        } else {
+            At(x);
+        }
+        surface_->PrintText(heading);
     }
     surface_->PrintLine();
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+void PrinterWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
-    if (s.FShow[settings::kColName]) {
-        At(left);
-        const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
-        surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
-    }
-    if (s.FShow[settings::kColShortName]) {
-        At(left + layout_.ShortNameX);
-        surface_->PrintText(Printable(record.ShortName));
-    }
-    if (s.FShow[settings::kColSize]) RightAligned(left + layout_.SizeRight, Printable(record.SizeText));
-    if (s.FShow[settings::kColDateTime]) {
-        At(left + layout_.DateX);
-        surface_->PrintText(Printable(record.DateText));
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        At(left + layout_.AttrX);
-        surface_->PrintText(Printable(record.AttrText));
+    for (const output::FileViewColumn& column : output::kFileViewColumns) {
+        if (!output::Shown(s, column)) continue;
+        const float x = left + FileColumnX(layout_, column.shown);
+        if (column.shown == settings::kColName) {
+            At(x);
+            const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
+            surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
+        } else if (column.fit == output::TextFit::RightAlign) {
+            RightAligned(x, Printable(output::ValueOf(column, record)));
+        } else {
+            At(x);
+            surface_->PrintText(Printable(output::ValueOf(column, record)));
+        }
     }
     surface_->PrintLine();
     EnsureRoomForLine();
+}
+
+listing::Flow PrinterWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow PrinterWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+    WriteFileLine(record);
+    return listing::FlowOf(status());
 }
 
 void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
@@ -133,11 +135,8 @@ void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
     surface_->PrintLine();
 }
 
-void PrinterWriter::PrintDirectoryLine(int32_t index) {
-    if (!Drawing()) return;
-    const auto& dirs = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= dirs.size()) return;
-    const listing::DirRecord& r = dirs[static_cast<std::size_t>(index)];
+listing::Flow PrinterWriter::PrintDirectoryLine(const listing::DirRecord& r) {
+    if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
 
@@ -147,45 +146,39 @@ void PrinterWriter::PrintDirectoryLine(int32_t index) {
     } else {  // the start directory: its whole path
         surface_->PrintText(text::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
     }
-    if (s.TShow[settings::kColFiles]) {
-        RightAligned(left + layout_.FilesRight, text::FormatGrouped(r.Files, ctx_.locale));
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        RightAligned(left + layout_.SizeRight, text::FormatSize(r.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        RightAligned(left + layout_.TotalFilesRight, text::FormatGrouped(r.SubtreeFiles, ctx_.locale));
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        RightAligned(left + layout_.TotalSizeRight, text::FormatSize(r.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
+    for (const output::DirViewColumn& column : output::kDirViewColumns) {
+        if (output::Shown(s, column)) {
+            RightAligned(left + DirColumnRight(layout_, column.shown), output::ValueText(column, r, ctx_));
+        }
     }
     surface_->PrintLine();
     EnsureRoomForLine();
+    return listing::FlowOf(status());
 }
 
-void PrinterWriter::PrintFindList() {
-    if (!Drawing()) return;
+listing::Flow PrinterWriter::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    if (!Drawing()) return listing::FlowOf(status());
     const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
     (void)surface_->SetFontBold(true);
     At(left);
-    surface_->PrintLine(Printable(ctx_.lists.FindTitle));
+    surface_->PrintLine(Printable(title));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
     At(left);
-    surface_->PrintText(m[32]);
+    surface_->PrintText(m[Msg::ColumnName]);
     At(left + layout_.FolderX);
-    surface_->PrintText(m[137]);
-    At(left + layout_.SizeRight - surface_->TextWidth(m[134] + "   "));
-    surface_->PrintText(m[134]);
+    surface_->PrintText(m[Msg::HeadingFolder]);
+    At(left + layout_.SizeRight - surface_->TextWidth(m[Msg::HeadingSize] + "   "));
+    surface_->PrintText(m[Msg::HeadingSize]);
     At(left + layout_.DateX);
-    surface_->PrintLine(m[35]);
+    surface_->PrintLine(m[Msg::ColumnDateTime]);
     surface_->PrintLine();
 
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
-        if (!Drawing()) return;
+    for (const listing::FindRecord& row : rows) {
+        if (!Drawing()) return listing::FlowOf(status());
         At(left);
         surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_));
         At(left + layout_.FolderX);
@@ -196,6 +189,7 @@ void PrinterWriter::PrintFindList() {
         EnsureRoomForLine();
         if (ctx_.run.CancelRequested.load()) break;  // stop after the current row
     }
+    return listing::FlowOf(status());
 }
 
 }  // namespace kartolin::printer

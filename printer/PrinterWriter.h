@@ -32,15 +32,15 @@ public:
     PrinterWriter(const PrinterWriter&) = delete;
     PrinterWriter& operator=(const PrinterWriter&) = delete;
 
-    void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override;
-    void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
-    void PrintDirectoryLine(int32_t index) override;
-    void EndDocument() override;
+    listing::Flow BeginDocument() override;
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override;
+    listing::Flow PrintDirectoryHeader(std::string_view path) override;
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override;
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override;
+    listing::Flow EndDocument() override;
     void AbortDocument() override;
-    void PrintFindList() override;
     kartolin::Status status() const override;
 
     // The page flow, public for the line printers' callers and tests.
@@ -59,6 +59,8 @@ public:
     static float SummaryIndent(bool inches);
 
 private:
+    void WriteDirectoryHeader(std::string_view path);
+    void WriteFileLine(const listing::FileRecord& record);
     // Nothing is drawn outside an open document (before BeginDocument, after its end, or
     // once the surface has failed).
     bool Drawing();

@@ -4,16 +4,28 @@
 
 namespace kartolin::run {
 
+using listing::Flow;
+
 Dispatcher::Dispatcher(listing::RunContext& ctx, std::unique_ptr<listing::Writer> writer)
     : ctx_(ctx), writer_(std::move(writer)) {}
 
-void Dispatcher::BeginDocument() {
-    if (writer_) writer_->BeginDocument();
+template <class Operation>
+Flow Dispatcher::Forward(Operation operation) {
+    if (stopped_) return Flow::Stop;
+    if (!writer_) return Flow::Continue;
+    if (operation(*writer_) == Flow::Stop) stopped_ = true;
+    return stopped_ ? Flow::Stop : Flow::Continue;
 }
 
-void Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+Flow Dispatcher::BeginDocument() {
+    stopped_ = false;
+    return Forward([](listing::Writer& w) { return w.BeginDocument(); });
+}
+
+Flow Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (writer_ && Shows(path, order.size())) writer_->PrintDirectory(path, files, order, summary);
+    if (!Shows(path, order.size())) return stopped_ ? Flow::Stop : Flow::Continue;
+    return Forward([&](listing::Writer& w) { return w.PrintDirectory(path, files, order, summary); });
 }
 
 bool Dispatcher::Shows(std::string_view path, std::size_t entries) const {
@@ -26,36 +38,37 @@ std::unique_ptr<listing::BlockFormatter> Dispatcher::MakeBlockFormatter() {
     return writer_ ? writer_->MakeBlockFormatter() : nullptr;
 }
 
-void Dispatcher::PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) {
-    if (writer_ && Shows(path, entries)) writer_->PrintFormattedDirectory(path, entries, text);
+Flow Dispatcher::PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) {
+    if (!Shows(path, entries)) return stopped_ ? Flow::Stop : Flow::Continue;
+    return Forward([&](listing::Writer& w) { return w.PrintFormattedDirectory(path, entries, text); });
 }
 
-void Dispatcher::PrintFormattedLine(std::string_view text) {
-    if (writer_) writer_->PrintFormattedLine(text);
+Flow Dispatcher::PrintFormattedLine(std::string_view text) {
+    return Forward([&](listing::Writer& w) { return w.PrintFormattedLine(text); });
 }
 
-void Dispatcher::PrintDirectoryHeader(std::string_view path) {
-    if (writer_) writer_->PrintDirectoryHeader(path);
+Flow Dispatcher::PrintDirectoryHeader(std::string_view path) {
+    return Forward([&](listing::Writer& w) { return w.PrintDirectoryHeader(path); });
 }
 
-void Dispatcher::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
-    if (writer_) writer_->PrintFileLine(path, record);
+Flow Dispatcher::PrintFileLine(std::string_view path, const listing::FileRecord& record) {
+    return Forward([&](listing::Writer& w) { return w.PrintFileLine(path, record); });
 }
 
-void Dispatcher::PrintDirectoryLine(int32_t index) {
-    if (writer_) writer_->PrintDirectoryLine(index);
+Flow Dispatcher::PrintDirectoryLine(const listing::DirRecord& dir) {
+    return Forward([&](listing::Writer& w) { return w.PrintDirectoryLine(dir); });
 }
 
-void Dispatcher::EndDocument() {
-    if (writer_) writer_->EndDocument();
+Flow Dispatcher::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    return Forward([&](listing::Writer& w) { return w.PrintFindList(title, rows); });
+}
+
+Flow Dispatcher::EndDocument() {
+    return Forward([](listing::Writer& w) { return w.EndDocument(); });
 }
 
 void Dispatcher::AbortDocument() {
     if (writer_) writer_->AbortDocument();
-}
-
-void Dispatcher::PrintFindList() {
-    if (writer_) writer_->PrintFindList();
 }
 
 kartolin::Status Dispatcher::status() const {

@@ -1,5 +1,7 @@
 #include "run/Driver.h"
 
+#include <vector>
+
 #include "findimport/FindWindowSource.h"
 #include "findimport/ListFile.h"
 #include "scan/Filter.h"
@@ -11,21 +13,32 @@ namespace kartolin::run {
 
 namespace {
 
-void ListDirectoryView(listing::RunContext& ctx, run::Dispatcher& out) {
+using listing::Flow;
+
+// The directory view: the whole tree is counted first, then the lines within SubLevel are
+// written, each with its subtree totals.
+Flow ListDirectoryView(listing::RunContext& ctx, run::Dispatcher& out) {
     const std::string& path = ctx.settings.Path;
-    auto& list = ctx.lists.DirList;
-    list.clear();
+    std::vector<listing::DirRecord> list;
     listing::DirRecord start;
     start.Name = path;
     start.FullPath = path;
     list.push_back(std::move(start));
-    scan::WalkDirectoryView(ctx, 0, 100);
+    scan::WalkDirectoryView(ctx, list, 100);
 
     const int32_t subLevel = ctx.settings.SubLevel;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Level <= subLevel || subLevel == 0) out.PrintDirectoryLine(static_cast<int32_t>(i));
+    for (const listing::DirRecord& dir : list) {
+        if (dir.Level <= subLevel || subLevel == 0) {
+            if (out.PrintDirectoryLine(dir) == Flow::Stop) return Flow::Stop;
+        }
         if (scan::CancelRequested(ctx)) break;
     }
+    return Flow::Continue;
+}
+
+Flow Walk(listing::RunContext& ctx, run::Dispatcher& out) {
+    const scan::WalkOutcome outcome = scan::WalkDirectory(ctx, out, ctx.settings.Path, 100);
+    return outcome == scan::WalkOutcome::Stopped ? Flow::Stop : Flow::Continue;
 }
 
 }  // namespace
@@ -40,30 +53,33 @@ RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out) {
     ctx.totals = listing::RunTotals{};
     run.CancelRequested.store(false);
     run.PageNumber = 0;
-    ctx.lists.TreeList.clear();
-    ctx.lists.DirList.clear();
-    ctx.lists.FindList.clear();
 
-    out.BeginDocument();
+    Flow flow = out.BeginDocument();
     kartolin::Status sourceStatus;
-    if (out.status()) {
+    if (flow == Flow::Continue) {
         scan::PrepareNamePatterns(ctx);
         switch (settings.Format) {
         case settings::kDirectoryView:
-            ListDirectoryView(ctx, out);
+            flow = ListDirectoryView(ctx, out);
             break;
         case settings::kTreeStyle:
-            out.PrintDirectoryHeader(settings.Path);
-            scan::WalkDirectory(ctx, out, settings.Path, 100);
+            flow = out.PrintDirectoryHeader(settings.Path);
+            if (flow == Flow::Continue) flow = Walk(ctx, out);
             break;
         case settings::kFindWindowList:
-            findimport::ListFromFindWindow(ctx, out);
+            flow = findimport::ListFromFindWindow(ctx, out);
             break;
-        case settings::kListFile:
-            sourceStatus = findimport::ListFromFile(ctx, out);
+        case settings::kListFile: {
+            kartolin::Result<Flow> listed = findimport::ListFromFile(ctx, out);
+            if (listed) {
+                flow = *listed;
+            } else {
+                sourceStatus = listed.error();
+            }
             break;
+        }
         default:  // 0, 1, 4 and any value outside 0..6
-            scan::WalkDirectory(ctx, out, settings.Path, 100);
+            flow = Walk(ctx, out);
             break;
         }
     }
@@ -72,20 +88,18 @@ RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out) {
     if (run.CancelRequested.load()) {
         out.AbortDocument();
         result.outcome = RunOutcome::Cancelled;
-    } else if (!out.status() || !sourceStatus) {
+    } else if (flow == Flow::Stop || !sourceStatus) {
         // Nothing more is written to an output that failed; the error is the first one.
-        result.status = !out.status() ? out.status() : sourceStatus;
+        result.status = flow == Flow::Stop ? out.status() : sourceStatus;
         out.AbortDocument();
         result.outcome = RunOutcome::Failed;
+    } else if (out.EndDocument() == Flow::Stop) {
+        result.status = out.status();
+        result.outcome = RunOutcome::Failed;
     } else {
-        out.EndDocument();
         result.status = out.status();
         result.outcome = result.status ? RunOutcome::Completed : RunOutcome::Failed;
     }
-
-    ctx.lists.DirList.clear();
-    ctx.lists.TreeList.clear();
-    ctx.lists.FindList.clear();
     return result;
 }
 

@@ -17,14 +17,14 @@ namespace {
 
 class ViewWalker {
 public:
-    ViewWalker(listing::RunContext& ctx, int32_t index, int32_t share)
+    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share)
         : ctx_(ctx),
-          list_(ctx.lists.DirList),
+          list_(list),
           producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings), {}, {}),
           blocks_(WalkLimits(ctx.settings),
                   [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
                   [&ctx] { return CancelRequested(ctx); }) {
-        blocks_.Start(StartTask(list_[static_cast<std::size_t>(index)].FullPath, share));
+        if (!list_.empty()) blocks_.Start(StartTask(list_.front().FullPath, share));
     }
 
     void Walk(int32_t index) {
@@ -102,6 +102,8 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(listing::RunContext& ctx, int32_t index, int32_t share) { ViewWalker(ctx, index, share).Walk(index); }
+void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share) {
+    if (!list.empty()) ViewWalker(ctx, list, share).Walk(0);
+}
 
 }  // namespace kartolin::scan

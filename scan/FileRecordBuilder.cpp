@@ -10,8 +10,11 @@
 #include "text/Names.h"
 #include "text/SizeText.h"
 #include "scan/Sort.h"
+#include "lang/Msg.h"
 
 namespace kartolin::scan {
+
+using lang::Msg;
 
 FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
     : ctx_(ctx),
@@ -26,7 +29,7 @@ FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
       needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
       byteOrder_(platform::CollationIsByteOrder()),
       datePattern_(ctx.run.DateFormatString + " hh:nn"),
-      directorySize_(ctx.messages[127] + "   ") {}
+      directorySize_(ctx.messages[Msg::DirectorySizeMarker] + "   ") {}
 
 const platform::LocalDateTime& FileRecordBuilder::LocalTimeOf(int64_t mtime) {
     local_ = times_.Convert(mtime);

@@ -39,7 +39,7 @@ private:
     bool needLocalTime_;
     bool byteOrder_;  // the collation is byte order: the fast path of the sort keys
     std::string datePattern_;     // DateFormatString + " hh:nn"
-    std::string directorySize_;   // message 127 + three blanks
+    std::string directorySize_;   // Msg::DirectorySizeMarker + three blanks
 
     platform::LocalTimeCache times_;
     platform::LocalDateTime local_;

@@ -31,7 +31,12 @@ public:
     }
 
 protected:
-    bool ShouldStop() const { return CancelRequested(ctx_) || !out_.status().ok(); }
+    bool ShouldStop() const { return CancelRequested(ctx_) || stopped_; }
+    // Notes a writer's answer; true when the walk must end because of it.
+    bool Stops(listing::Flow flow) {
+        if (flow == listing::Flow::Stop) stopped_ = true;
+        return stopped_;
+    }
 
     // The next directory of the walk, reported and shown; nullopt when the walk ends.
     std::optional<DirectoryBlock> Enter() {
@@ -52,16 +57,18 @@ protected:
     }
     // A block that has been written: its buffers go back to the workers.
     void Written(DirectoryBlock&& block) { producer_.Recycle(std::move(block)); }
-    // Ends the read-ahead when the run stops early (cancelled, or the output failed).
-    bool Stopped() {
+    // Ends the walk, and the read-ahead with it (it may have ended early: cancelled, or the
+    // writer stopped the run).
+    WalkOutcome End() {
         blocks_.Stop();
-        return true;
+        return stopped_ ? WalkOutcome::Stopped : WalkOutcome::Walked;
     }
 
     listing::RunContext& ctx_;
     listing::Writer& out_;
 
 private:
+    bool stopped_ = false;
     // The writer's formatters for the workers, when it has them; none without workers.
     static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
         std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
@@ -85,7 +92,7 @@ public:
     BlockWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
         : WalkerBase(ctx, out, WalkKind::Blocks, root, share) {}
 
-    bool Walk() {
+    WalkOutcome Walk() {
         std::vector<Open> open;  // the directories whose subdirectories are still to come
         bool root = true;
         while (std::optional<DirectoryBlock> block = Enter()) {
@@ -93,17 +100,17 @@ public:
             const ReadOutcome outcome = block->outcome;
             bool closed = outcome == ReadOutcome::Failed;  // a subdirectory that failed is done with
             if (outcome == ReadOutcome::Failed) {
-                if (root) return false;
+                if (root) return WalkOutcome::Unreadable;
             } else if (outcome == ReadOutcome::Cancelled) {
-                return Stopped();
+                return End();
             } else {
                 const DirectoryListing& listing = block->listing;
-                if (block->formatted) {
-                    out_.PrintFormattedDirectory(block->path, listing.count, block->text);
-                } else {
-                    out_.PrintDirectory(block->path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing));
-                }
-                if (!out_.status().ok()) return Stopped();
+                const listing::Flow flow =
+                    block->formatted
+                        ? out_.PrintFormattedDirectory(block->path, listing.count, block->text)
+                        : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
+                                              DirectorySummary(ctx_, listing));
+                if (Stops(flow)) return End();
                 const Open self{block->subdirectories.size(), static_cast<int64_t>(listing.count), listing.bytes};
                 if (self.pending == 0) {
                     // A directory that walks no subdirectory is a leaf of the walk: it
@@ -121,9 +128,9 @@ public:
                 Close(open.back());
                 open.pop_back();
             }
-            if (closed && ShouldStop()) return Stopped();  // after each subdirectory walk
+            if (closed && ShouldStop()) return End();  // after each subdirectory walk
         }
-        return true;
+        return End();
     }
 
 private:
@@ -148,11 +155,11 @@ public:
     TreeWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
         : WalkerBase(ctx, out, WalkKind::Tree, root, share), root_(root) {}
 
-    bool Walk() {
+    WalkOutcome Walk() {
         std::optional<DirectoryBlock> first = Enter();
-        if (!first) return true;  // cancelled before the start directory was read
-        if (first->outcome == ReadOutcome::Failed) return false;
-        if (first->outcome == ReadOutcome::Cancelled) return Stopped();
+        if (!first) return End();  // cancelled before the start directory was read
+        if (first->outcome == ReadOutcome::Failed) return WalkOutcome::Unreadable;
+        if (first->outcome == ReadOutcome::Cancelled) return End();
         frames_.push_back({std::move(*first)});
         while (!frames_.empty()) {
             Frame& frame = frames_.back();
@@ -161,29 +168,28 @@ public:
                 const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
                 const listing::FileRecord& record = listing.records[index];
                 if (!Descends(frame.block.level) || !listing.walkable[index]) {
-                    PrintLine(frame.block, frame.next - 1, record);
-                    if (ShouldStop()) return Stopped();
+                    if (Stops(PrintLine(frame.block, frame.next - 1, record)) || ShouldStop()) return End();
                     continue;
                 }
                 frame.walkedAny = true;
                 std::optional<DirectoryBlock> child = Enter();
-                if (!child) return Stopped();
+                if (!child) return End();
                 if (child->outcome == ReadOutcome::Failed) {
                     Written(std::move(*child));
-                    if (ShouldStop()) return Stopped();  // not printed: its walk failed
+                    if (ShouldStop()) return End();  // not printed: its walk failed
                     continue;
                 }
-                PrintLine(frame.block, frame.next - 1, record);
-                if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return Stopped();
+                if (Stops(PrintLine(frame.block, frame.next - 1, record))) return End();
+                if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return End();
                 frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
                 continue;
             }
             Close(frame);
             Written(std::move(frame.block));
             frames_.pop_back();
-            if (!frames_.empty() && ShouldStop()) return Stopped();  // after each tree-list entry
+            if (!frames_.empty() && ShouldStop()) return End();  // after each tree-list entry
         }
-        return true;
+        return End();
     }
 
 private:
@@ -194,13 +200,10 @@ private:
     };
 
     // The tree-list line of the entry at `position` in the listing order.
-    void PrintLine(const DirectoryBlock& block, std::size_t position, const listing::FileRecord& record) {
-        if (!block.formatted) {
-            out_.PrintFileLine(root_, record);
-            return;
-        }
+    listing::Flow PrintLine(const DirectoryBlock& block, std::size_t position, const listing::FileRecord& record) {
+        if (!block.formatted) return out_.PrintFileLine(root_, record);
         const std::size_t start = position == 0 ? 0 : block.lineEnds[position - 1];
-        out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[position] - start));
+        return out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[position] - start));
     }
 
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
@@ -220,7 +223,7 @@ private:
 
 }  // namespace
 
-bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
     if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
     return BlockWalker(ctx, out, path, share).Walk();
 }

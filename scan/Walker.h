@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "listing/Writer.h"
 #include "listing/RunContext.h"
@@ -16,13 +17,18 @@ namespace kartolin::scan {
 // Tree style: every record goes to PrintFileLine(path, record) in pre-order as soon as it
 // is known to be printed: a subdirectory's record once its own enumeration has started
 // (a subdirectory that cannot be enumerated is not printed), so nothing of the tree is
-// collected. Also stops when the output has failed.
-// Returns false when `path` itself cannot be enumerated.
-bool WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share);
+// collected. Also stops when the writer answers Flow::Stop.
+enum class WalkOutcome {
+    Walked,    // to the end, or until cancelled
+    Stopped,   // the writer answered Flow::Stop
+    Unreadable,  // `path` itself cannot be enumerated: nothing was written
+};
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share);
 
-// The directory view below ctx.lists.DirList[index] (which the caller has set up), with
-// the whole tree counted whatever SubLevel says: appends one listing::DirRecord per directory in
-// pre-order, subdirectories in name order, and cumulates the subtree counts.
-void WalkDirectoryView(listing::RunContext& ctx, int32_t index, int32_t share);
+// The directory view below list[0] (which the caller has set up, usually the start
+// directory), with the whole tree counted whatever SubLevel says: appends one DirRecord
+// per directory in pre-order, subdirectories in name order, and cumulates the subtree
+// counts. The view's lines wait for the walk's end, when every subtree total is known.
+void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share);
 
 }  // namespace kartolin::scan

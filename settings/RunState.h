@@ -7,7 +7,7 @@
 
 namespace kartolin::settings {
 
-// OutputKind values.
+// The output types of a run (RunState::OutputKind).
 enum OutputKind : int32_t {
     kOutputText = 0,
     kOutputTabDelimited = 1,
@@ -20,7 +20,7 @@ enum OutputKind : int32_t {
 
 struct RunState {
     std::string DateFormatString;  // the date pattern of the current run
-    int32_t OutputKind = kOutputText;
+    settings::OutputKind OutputKind = kOutputText;
     std::string OutputFileName;
     bool FilterFileMode = false;
     std::string FilterFilePath;

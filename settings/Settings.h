@@ -26,7 +26,8 @@ enum FilterSwitch { kFilterName = 0, kFilterSize = 1, kFilterDate = 2, kFilterAt
 // Indices into Settings::Attr; values 0 clear, 1 set, 2 either.
 enum AttrCondition { kAttrArchive = 0, kAttrReadOnly = 1, kAttrHidden = 2, kAttrSystem = 3, kAttrDirectory = 4 };
 
-// ListingFormat values (Settings::Format).
+// The listing styles (Settings::Format). Stored as their numbers; a stored number outside
+// them is kept as it is (every int32_t is a value of the type) and lists as style 0.
 enum ListingFormat : int32_t {
     kNoSubdirectories = 0,
     kIncludeSubdirectories = 1,
@@ -35,6 +36,13 @@ enum ListingFormat : int32_t {
     kFullPathList = 4,
     kFindWindowList = 5,
     kListFile = 6,
+};
+
+// Where a listing goes (Settings::OutputTo), stored as its number.
+enum OutputTarget : int32_t {
+    kToPrinter = 0,
+    kToFile = 1,
+    kToScreen = 2,
 };
 
 struct Settings {
@@ -90,11 +98,11 @@ struct Settings {
     bool OrderAZ = true;
 
     // Format group.
-    int32_t Format = kIncludeSubdirectories;
+    ListingFormat Format = kIncludeSubdirectories;
 
     // General group.
     std::string Path;  // default: the process's current directory at load time
-    int32_t OutputTo = 0;  // 0 printer, 1 file, 2 screen
+    OutputTarget OutputTo = kToPrinter;
     int32_t Threads = 0;   // the walk's threads; 0: one per core, 1: no read-ahead
 };
 

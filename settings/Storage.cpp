@@ -144,7 +144,7 @@ kartolin::Status SettingsStorage::LoadAllSettings() {
     if (callbacks_.MakePathLabel) callbacks_.MakePathLabel();
 
     const auto outputTo = Lookup("OutputTo");
-    settings_.OutputTo = outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0;
+    settings_.OutputTo = static_cast<OutputTarget>(outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0);
     if (callbacks_.SetOutputTo) callbacks_.SetOutputTo(settings_.OutputTo);
     // The walk's threads belong to the machine, not to a listing: store only.
     if (!run_.FilterFileMode) {
@@ -156,7 +156,7 @@ kartolin::Status SettingsStorage::LoadAllSettings() {
 }
 
 kartolin::Status SettingsStorage::SaveAllSettings() {
-    if (callbacks_.GetOutputTo) settings_.OutputTo = callbacks_.GetOutputTo();
+    if (callbacks_.GetOutputTo) settings_.OutputTo = static_cast<OutputTarget>(callbacks_.GetOutputTo());
     return Commit([this] {
         WriteOptions();
         WritePrinter();

@@ -153,7 +153,7 @@ void SettingsStorage::WriteFilter() {
 void SettingsStorage::ReadFormat() {
     const auto format = Lookup("Format");
     const int32_t fallback = Defaults().Format;
-    settings_.Format = format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback;
+    settings_.Format = static_cast<ListingFormat>(format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback);
 }
 
 void SettingsStorage::WriteFormat() {

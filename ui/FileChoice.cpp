@@ -7,8 +7,11 @@
 #include "text/FileRoutines.h"
 #include "settings/RunState.h"
 #include "ui/QtText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
+
+using lang::Msg;
 
 namespace {
 
@@ -44,16 +47,17 @@ std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, 
 }  // namespace
 
 QStringList OutputFileTypes(const lang::MessageTable& messages) {
-    return {ToQt(messages[18]) + QStringLiteral(" (*.txt)"),
-            ToQt(messages[19]) + QStringLiteral(" (*.txt)"),
-            ToQt(messages[20]) + QStringLiteral(" (*.htm *.html)"),
+    return {ToQt(messages[Msg::TextFileType]) + QStringLiteral(" (*.txt)"),
+            ToQt(messages[Msg::TabDelimitedFileType]) + QStringLiteral(" (*.txt)"),
+            ToQt(messages[Msg::HtmlFileType]) + QStringLiteral(" (*.htm *.html)"),
             QStringLiteral("CSV-file (*.csv)"),
             QStringLiteral("XML file (*.xml)"),
             QStringLiteral("PDF file (*.pdf)")};
 }
 
 QStringList FilterFileTypes(const lang::MessageTable& messages) {
-    return {ToQt(messages[16]) + QStringLiteral(" (*.ktf)"), ToQt(messages[17]) + QStringLiteral(" (*)")};
+    return {ToQt(messages[Msg::FilterFileType]) + QStringLiteral(" (*.ktf)"),
+            ToQt(messages[Msg::AllFilesType]) + QStringLiteral(" (*)")};
 }
 
 int32_t OutputKindOfType(int type) {

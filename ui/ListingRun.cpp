@@ -19,8 +19,8 @@
 #include "printer/qt/PrinterOutput.h"
 #include "listing/Progress.h"
 #include "ui/QtText.h"
-#include "ui/frmFind.h"
-#include "ui/frmProgress.h"
+#include "ui/FindWindowDialog.h"
+#include "ui/ProgressDialog.h"
 
 namespace kartolin::ui {
 
@@ -29,7 +29,7 @@ namespace kartolin::ui {
 // call waits in the GUI thread's queue at any time.
 class ListingRun::Relay final : public listing::ProgressSink {
 public:
-    explicit Relay(ui::frmProgress* dialog) : dialog_(dialog), state_(std::make_shared<State>()) {}
+    explicit Relay(ui::ProgressDialog* dialog) : dialog_(dialog), state_(std::make_shared<State>()) {}
 
     void ShowPath(std::string_view path) override {
         bool post = false;
@@ -64,7 +64,7 @@ private:
         std::string path;
         bool posted = false;
     };
-    ui::frmProgress* dialog_;
+    ui::ProgressDialog* dialog_;
     std::shared_ptr<State> state_;
 };
 
@@ -96,7 +96,7 @@ void ListingRun::Start(QWidget* owner) {
     owner_ = owner;
     // A window of its own: the main window is disabled during the run, and a child
     // window would be disabled with it.
-    progress_ = std::make_unique<ui::frmProgress>(request_.messages, dialogs_, request_.run.CancelRequested);
+    progress_ = std::make_unique<ui::ProgressDialog>(request_.messages, dialogs_, request_.run.CancelRequested);
     relay_ = std::make_unique<Relay>(progress_.get());
     if (owner) {
         progress_->adjustSize();
@@ -136,7 +136,7 @@ run::RunResult ListingRun::Work() {
         QMetaObject::invokeMethod(
             this,
             [&] {
-                if (!closing_) choice = ui::frmFind::Choose(MessageOwner(), request_.messages, windows);
+                if (!closing_) choice = ui::FindWindowDialog::Choose(MessageOwner(), request_.messages, windows);
             },
             Qt::BlockingQueuedConnection);
         return choice;
@@ -152,7 +152,7 @@ run::RunResult ListingRun::Work() {
         ctx.sink = sink.get();
     }
     std::unique_ptr<listing::Writer> writer = request_.makeWriter ? request_.makeWriter(ctx) : MakeWriter(ctx);
-    if (!writer) return {run::RunOutcome::Failed, kartolin::Error{"this output type cannot be written"}};
+    if (!writer) return {run::RunOutcome::Failed, kartolin::Error{request_.messages[lang::Msg::OutputTypeNotWritable]}};
 
     run::Dispatcher dispatcher(ctx, std::move(writer));
     run::RunResult result = run::RunListing(ctx, dispatcher);
@@ -170,14 +170,14 @@ void ListingRun::Finish(const run::RunResult& result) {
     if (worker_.joinable()) worker_.join();
     if (progress_ && progress_->asking()) {
         // The Cancel question is still open: the run ends when it is answered.
-        connect(progress_.get(), &ui::frmProgress::questionAnswered, this, [this, result] { Finish(result); },
+        connect(progress_.get(), &ui::ProgressDialog::questionAnswered, this, [this, result] { Finish(result); },
                 Qt::SingleShotConnection);
         return;
     }
     if (progress_) progress_->hide();
     QString error;
     if (result.outcome == run::RunOutcome::Failed) {
-        error = result.status.ok() ? QStringLiteral("The listing could not be written.")
+        error = result.status.ok() ? ui::ToQt(request_.messages[lang::Msg::ListingNotWritten])
                                    : ui::ToQt(result.status.error().message);
     }
     emit finished(static_cast<int>(result.outcome), error);

@@ -1,7 +1,7 @@
 // A listing run started from the main window. The run executes on a worker thread while
 // the progress dialog, on the GUI thread, shows its progress and keeps Cancel alive.
 // Progress reaches the dialog through queued calls; what the run must ask or tell the
-// user (message 138, the choice of a search window) is asked on the GUI thread while the
+// user (no search window is open, the choice of a search window) is asked on the GUI thread while the
 // worker waits. When the worker ends, the progress dialog is closed and finished() is
 // emitted on the GUI thread.
 #pragma once
@@ -28,7 +28,7 @@
 class QWidget;
 
 namespace kartolin::ui {
-class frmProgress;
+class ProgressDialog;
 }
 
 namespace kartolin::ui {
@@ -59,7 +59,7 @@ public:
 
     // Shows the progress dialog over `owner` and starts the worker.
     void Start(QWidget* owner);
-    ui::frmProgress* progressDialog() const { return progress_.get(); }
+    ui::ProgressDialog* progressDialog() const { return progress_.get(); }
 
 signals:
     // outcome: a run::RunOutcome; error: why a failed run failed.
@@ -74,7 +74,7 @@ private:
 
     RunRequest request_;
     ui::UserDialogs& dialogs_;
-    std::unique_ptr<ui::frmProgress> progress_;
+    std::unique_ptr<ui::ProgressDialog> progress_;
     std::unique_ptr<Relay> relay_;
     QPointer<QWidget> owner_;
     bool closing_ = false;               // GUI thread only

@@ -23,21 +23,25 @@ public:
 
     explicit HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery = {});
 
-    void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override;
-    void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
-    void PrintDirectoryLine(int32_t index) override;
-    void EndDocument() override;
+    listing::Flow BeginDocument() override;
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override;
+    listing::Flow PrintDirectoryHeader(std::string_view path) override;
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override;
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override;
+    listing::Flow EndDocument() override;
     void AbortDocument() override;
-    void PrintFindList() override;
     kartolin::Status status() const override { return out_.status(); }
     std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
-    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
-    void PrintFormattedLine(std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
 private:
+    void WriteDirectoryHeader(std::string_view path);
+    void WriteFileLine(std::string_view path, const listing::FileRecord& record);
+
     listing::RunContext& ctx_;
     DiskQuery diskQuery_;
     MarkupOutput out_;

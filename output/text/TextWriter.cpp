@@ -6,19 +6,23 @@
 #include <utility>
 
 #include "output/BlockFormatting.h"
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "listing/OutputSink.h"
 #include "output/Totals.h"
 #include "text/Widths.h"
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
 constexpr float kMinNameWidth = 4;      // the least ShortenName can work with
-constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads message 120 by width - 9
+constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads its name heading by width - 9
 constexpr float kMaxNameWidth = 65535;  // a pathological TextWidth must not cost gigabytes a line
 
 bool NeedsQuotes(std::string_view field) {
@@ -64,6 +68,15 @@ void QuoteCsvLine(std::string& line, int32_t kind) {
     }
     quoted.push_back('"');
     line.swap(quoted);
+}
+
+// Appends the text fitted into a column of `width` characters.
+void AppendFitted(std::string& out, std::string_view text, TextFit fit, std::ptrdiff_t width) {
+    switch (fit) {
+        case TextFit::PadCut: text::AppendPadCut(out, text, width); break;
+        case TextFit::RightAlign: text::AppendRightAlign(out, text, width); break;
+        case TextFit::AsIs: out.append(text); break;
+    }
 }
 
 // Appends ShortenName(text, width); returns the number of characters appended.
@@ -133,19 +146,20 @@ void TextWriter::ComputeWidths() {
     float folder = 0;
     float least = kMinNameWidth;
     switch (s.Format) {
-        case settings::kDirectoryView: {
-            const auto columns = static_cast<float>(std::count(s.TShow.begin(), s.TShow.end(), true));
-            name = width - 10 * columns;
+        case settings::kDirectoryView:
+            name = width;
+            for (const DirViewColumn& column : kDirViewColumns) name -= kDirViewColumnWidth * on(Shown(s, column));
             least = kMinDirNameWidth;
             break;
-        }
         case settings::kFindWindowList:
         case settings::kListFile:
             name = (width - 26) / 3 - 2;
             break;
         default:
-            name = width - 14 * on(s.FShow[settings::kColShortName]) - 10 * on(s.FShow[settings::kColSize]) -
-                   18 * on(s.FShow[settings::kColDateTime]) - 6 * on(s.FShow[settings::kColAttributes]);
+            name = width;
+            for (const FileViewColumn& column : kFileViewColumns) {
+                name -= static_cast<float>(column.reserve) * on(Shown(s, column));
+            }
             break;
     }
     name = std::clamp(name, least, kMaxNameWidth);
@@ -198,13 +212,13 @@ void TextWriter::AppendNameColumn(std::string_view name, int32_t level) {
     FieldInPlace(line_, start, indent, kind_, scratch_);
 }
 
-void TextWriter::BeginDocument() {
+listing::Flow TextWriter::BeginDocument() {
     kind_ = ctx_.run.OutputKind;
     ComputeWidths();
     line_.clear();
     if (!ctx_.sink) {
         status_ = kartolin::Error{"the listing has no output", 0};
-        return;
+        return listing::FlowOf(status());
     }
     open_ = true;
     const settings::Settings& s = ctx_.settings;
@@ -215,27 +229,25 @@ void TextWriter::BeginDocument() {
         WriteTextLine("");
     }
     if (s.Format == settings::kDirectoryView) {
-        std::size_t start = 0;
-        line_.assign(m[120]);
+        line_.assign(m[kDirViewNameHeading]);
         text::AppendSpaces(line_, text::CharCount(nameWidth_) - 9);
-        EndField(start);
-        static constexpr std::array<std::pair<int, std::ptrdiff_t>, 4> kHeadings{
-            {{121, 5}, {122, 6}, {123, 3}, {124, 4}}};
-        for (std::size_t c = 0; c < kHeadings.size(); ++c) {
-            if (!s.TShow[c]) continue;
-            start = line_.size();
-            text::AppendSpaces(line_, kHeadings[c].second);
-            line_ += m[kHeadings[c].first];
+        EndField(0);
+        for (const DirViewColumn& column : kDirViewColumns) {
+            if (!Shown(s, column)) continue;
+            const std::size_t start = line_.size();
+            text::AppendSpaces(line_, column.headingGap);
+            line_ += m[column.heading];
             EndField(start);
         }
         WriteLine();
         WriteTextLine("");
     }
+    return listing::FlowOf(status());
 }
 
-void TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
-    if (!open_) return;
+    if (!open_) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
         // Full-path lines are never fields: every flavour writes the same lines.
@@ -248,23 +260,24 @@ void TextWriter::PrintDirectory(std::string_view path, std::span<const listing::
             QuoteCsvLine(line_, kind_);
             WriteLine();
         }
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (valid(i)) PrintFileLine(path, files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
     }
     WriteTextLine("");
     WriteFieldLine(summary);
     WriteTextLine("");
+    return listing::FlowOf(status());
 }
 
-void TextWriter::PrintDirectoryHeader(std::string_view path) {
+void TextWriter::WriteDirectoryHeader(std::string_view path) {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
     WriteTextLine("");
-    line_.assign(m[126]);
+    line_.assign(m[Msg::DirectoryPathHeading]);
     line_ += ' ';
     line_ += path;
     text::MakePrintable(line_, 0);
@@ -273,69 +286,31 @@ void TextWriter::PrintDirectoryHeader(std::string_view path) {
     WriteTextLine("");
 
     line_.clear();
-    std::size_t start = 0;
-    if (s.FShow[settings::kColName]) {
-        text::AppendPadCut(line_, m[32], text::CharCount(nameWidth_));
-        EndField(start);
-    }
-    if (s.FShow[settings::kColShortName]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, m[33], 12);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColSize]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendRightAlign(line_, m[134], 8);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, m[35], 16);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        start = line_.size();
-        line_ += "  ";
-        line_ += m[125];
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (!Shown(s, column)) continue;
+        const std::size_t start = line_.size();
+        line_.append(static_cast<std::size_t>(column.gap), ' ');
+        const std::ptrdiff_t width = column.shown == settings::kColName ? text::CharCount(nameWidth_) : column.width;
+        AppendFitted(line_, m[column.heading], column.fit, width);
         EndField(start);
     }
     WriteLine();
     WriteTextLine("");
 }
 
-void TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+void TextWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
     line_.clear();
-    if (s.FShow[settings::kColName]) {
-        AppendNameColumn(record.Name, s.Format == settings::kTreeStyle ? record.Level : 0);
-    }
-    std::size_t start = 0;
-    if (s.FShow[settings::kColShortName]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, record.ShortName, 12);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColSize]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendRightAlign(line_, record.SizeText, 8);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColDateTime]) {
-        start = line_.size();
-        line_ += "  ";
-        text::AppendPadCut(line_, record.DateText, 16);
-        EndField(start);
-    }
-    if (s.FShow[settings::kColAttributes]) {
-        start = line_.size();
-        line_ += "  ";
-        line_ += record.AttrText;
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (!Shown(s, column)) continue;
+        if (column.shown == settings::kColName) {
+            AppendNameColumn(record.Name, s.Format == settings::kTreeStyle ? record.Level : 0);
+            continue;
+        }
+        const std::size_t start = line_.size();
+        line_.append(static_cast<std::size_t>(column.gap), ' ');
+        AppendFitted(line_, ValueOf(column, record), column.fit, column.width);
         EndField(start);
     }
     WriteLine();
@@ -345,90 +320,86 @@ std::unique_ptr<listing::BlockFormatter> TextWriter::MakeBlockFormatter() {
     return open_ ? MakeWriterFormatter<TextWriter>(ctx_) : nullptr;
 }
 
-void TextWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+listing::Flow TextWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
     if (open_) ctx_.sink->Write(text);
+    return listing::FlowOf(status());
 }
 
-void TextWriter::PrintFormattedLine(std::string_view text) {
+listing::Flow TextWriter::PrintFormattedLine(std::string_view text) {
     if (open_) ctx_.sink->Write(text);
+    return listing::FlowOf(status());
 }
 
 void TextWriter::AppendDirColumn(std::string_view number) {
     const std::size_t start = line_.size();
-    text::AppendRightAlign(line_, number, 10);
+    text::AppendRightAlign(line_, number, kDirViewColumnWidth);
     EndField(start);
 }
 
-void TextWriter::PrintDirectoryLine(int32_t index) {
-    if (!open_) return;
-    const auto& list = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+listing::Flow TextWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
+    if (!open_) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     line_.clear();
     AppendNameColumn(dir.Name, dir.Level);
-    if (s.TShow[settings::kColFiles]) {
-        number_ = text::FormatGrouped(dir.Files, ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        number_ = text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        number_ = text::FormatGrouped(dir.SubtreeFiles, ctx_.locale);
-        AppendDirColumn(number_);
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        number_ = text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        AppendDirColumn(number_);
+    for (const DirViewColumn& column : kDirViewColumns) {
+        if (Shown(s, column)) AppendDirColumn(ValueText(column, dir, ctx_));
     }
     WriteLine();
+    return listing::FlowOf(status());
 }
 
-void TextWriter::EndDocument() {
-    if (!open_) return;
-    const int32_t format = ctx_.settings.Format;
-    if (format == settings::kTreeStyle || format == settings::kDirectoryView) WriteTextLine("");
-    if (format >= settings::kIncludeSubdirectories && format <= settings::kDirectoryView) {
-        WriteFieldLine(output::TotalsLine(ctx_));
-    }
-    if (format >= settings::kNoSubdirectories && format <= settings::kDirectoryView) {
+listing::Flow TextWriter::EndDocument() {
+    if (!open_) return listing::FlowOf(status());
+    const ClosingLines closing = ClosingLinesOf(ctx_.settings.Format);
+    if (closing.bodyEnd) WriteTextLine("");
+    if (closing.totals) WriteFieldLine(output::TotalsLine(ctx_));
+    if (closing.freeSpace) {
         const std::string root = text::AddBackslash(ctx_.settings.Path);
         WriteFieldLine(output::FreeSpaceText(ctx_, diskQuery_(root)));
     }
     Close();
+    return listing::FlowOf(status());
 }
 
 void TextWriter::AbortDocument() { Close(); }
 
-void TextWriter::PrintFindList() {
-    if (!open_) return;
+listing::Flow TextWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow TextWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+    WriteFileLine(record);
+    return listing::FlowOf(status());
+}
+
+listing::Flow TextWriter::PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) {
+    if (!open_) return listing::FlowOf(status());
     const lang::MessageTable& m = ctx_.messages;
     const std::ptrdiff_t nw = text::CharCount(nameWidth_);
     const std::ptrdiff_t fw = text::CharCount(folderWidth_);
 
-    WriteFieldLine(ctx_.lists.FindTitle);
+    WriteFieldLine(title);
     WriteTextLine("");
 
     line_.clear();
     std::size_t start = 0;
-    text::AppendPadCut(line_, m[32], nw + 2);
+    text::AppendPadCut(line_, m[Msg::ColumnName], nw + 2);
     EndField(start);
     start = line_.size();
-    text::AppendPadCut(line_, m[137], fw + 2);
+    text::AppendPadCut(line_, m[Msg::HeadingFolder], fw + 2);
     EndField(start);
     start = line_.size();
-    text::AppendRightAlign(line_, m[134], 10);
+    text::AppendRightAlign(line_, m[Msg::HeadingSize], 10);
     line_ += "  ";
     EndField(start);
     start = line_.size();
-    text::AppendPadCut(line_, m[35], 16);
+    text::AppendPadCut(line_, m[Msg::ColumnDateTime], 16);
     EndField(start);
     WriteLine();
     WriteTextLine("");
 
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
+    for (const listing::FindRecord& row : rows) {
         line_.clear();
         start = 0;
         const std::ptrdiff_t nameUsed = AppendShortened(line_, row.Name, nw);
@@ -448,6 +419,7 @@ void TextWriter::PrintFindList() {
         WriteLine();
         if (ctx_.run.CancelRequested.load()) break;
     }
+    return listing::FlowOf(status());
 }
 
 void TextWriter::Close() {

@@ -35,19 +35,20 @@ public:
 
     explicit TextWriter(listing::RunContext& ctx, DiskQuery diskQuery = {});
 
-    void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override;
-    void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
-    void PrintDirectoryLine(int32_t index) override;
-    void EndDocument() override;
+    listing::Flow BeginDocument() override;
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override;
+    listing::Flow PrintDirectoryHeader(std::string_view path) override;
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override;
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override;
+    listing::Flow EndDocument() override;
     void AbortDocument() override;
-    void PrintFindList() override;
     kartolin::Status status() const override;
     std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
-    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
-    void PrintFormattedLine(std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
     // The column widths of the current document, in characters (set by BeginDocument).
     float TextNameWidth() const { return nameWidth_; }
@@ -55,6 +56,8 @@ public:
 
 private:
     void ComputeWidths();
+    void WriteDirectoryHeader(std::string_view path);
+    void WriteFileLine(const listing::FileRecord& record);
     // Appends the piece that starts at `start` of line_ as a field (see FormatTextField).
     void EndField(std::size_t start);
     // Appends a name column: plain, the indented name shortened and padded to the name width;
@@ -75,7 +78,6 @@ private:
     kartolin::Status status_;
     std::string line_;     // the line being built, reused for every line
     std::string scratch_;  // an indented name or a field being quoted
-    std::string number_;   // a number of the directory view
 };
 
 }  // namespace kartolin::output

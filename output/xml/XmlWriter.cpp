@@ -3,18 +3,24 @@
 #include <array>
 
 #include "output/BlockFormatting.h"
+#include "output/Columns.h"
 #include "output/Fields.h"
 #include "platform/Time.h"
 #include "text/DateText.h"
 #include "text/FileRoutines.h"
 #include "text/SizeText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::output {
+
+using lang::Msg;
 
 namespace {
 
 // The name of each listing style (Format 0..6).
-constexpr std::array<int, 7> kFormatNames{24, 25, 26, 27, 28, 135, 144};
+constexpr std::array<Msg, 7> kFormatNames{Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories, Msg::StyleTree,
+                                          Msg::StyleDirectoryView,    Msg::StyleFullPathList,       Msg::StyleFindList,
+                                          Msg::StyleTextFileList};
 
 bool IsDirectoryEntry(const listing::FileRecord& record) {
     return record.AttrText.find('d') != std::string::npos;
@@ -24,10 +30,10 @@ bool IsDirectoryEntry(const listing::FileRecord& record) {
 
 XmlWriter::XmlWriter(listing::RunContext& ctx) : ctx_(ctx) {}
 
-void XmlWriter::BeginDocument() {
+listing::Flow XmlWriter::BeginDocument() {
     openDirs_ = 0;
     out_.Open(ctx_.sink);
-    if (!out_.open()) return;
+    if (!out_.open()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const int64_t now = ctx_.now ? ctx_.now() : platform::NowSeconds();
     const platform::LocalDateTime local = platform::ToLocalTime(now);
@@ -43,16 +49,17 @@ void XmlWriter::BeginDocument() {
     out_.Markup("</date><time>").EndLine();
     out_.Text(text::FormatDate("hh:nn", local, ctx_.locale)).EndLine();
     out_.Markup("</time></options>").EndLine();
+    return listing::FlowOf(status());
 }
 
-void XmlWriter::PrintDirectoryHeader(std::string_view path) {
+void XmlWriter::WriteDirectoryHeader(std::string_view path) {
     if (!out_.open()) return;
     out_.Markup("<directory><name>").Text(path).Markup("</name>").EndLine();
 }
 
-void XmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                std::span<const int32_t> order, std::string_view summary) {
-    if (!out_.open()) return;
+    if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
         const std::string prefix = text::AddBackslash(path);
@@ -63,13 +70,18 @@ void XmlWriter::PrintDirectory(std::string_view path, std::span<const listing::F
             out_.Markup("</fullpath></file>").EndLine();
         }
         out_.Markup("</directory>").EndLine();
-        return;
+        return listing::FlowOf(status());
     }
-    PrintDirectoryHeader(path);
+    WriteDirectoryHeader(path);
     for (const int32_t i : order) {
-        if (valid(i)) PrintFileLine(path, files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
     }
     out_.Markup("<summary>").Text(summary).Markup("</summary></directory>").EndLine();
+    return listing::FlowOf(status());
+}
+
+void XmlWriter::Element(std::string_view name, std::string_view text) {
+    out_.Markup("<").Markup(name).Markup(">").Text(text).Markup("</").Markup(name).Markup(">");
 }
 
 std::unique_ptr<listing::BlockFormatter> XmlWriter::MakeBlockFormatter() {
@@ -79,9 +91,15 @@ std::unique_ptr<listing::BlockFormatter> XmlWriter::MakeBlockFormatter() {
     return out_.open() ? MakeWriterFormatter<XmlWriter>(ctx_) : nullptr;
 }
 
-void XmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) { out_.Lines(text); }
+listing::Flow XmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
+}
 
-void XmlWriter::PrintFormattedLine(std::string_view text) { out_.Lines(text); }
+listing::Flow XmlWriter::PrintFormattedLine(std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
+}
 
 void XmlWriter::CloseDirectoriesAbove(int32_t level) {
     while (openDirs_ > level) {
@@ -90,7 +108,7 @@ void XmlWriter::CloseDirectoriesAbove(int32_t level) {
     }
 }
 
-void XmlWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+void XmlWriter::WriteFileLine(const listing::FileRecord& record) {
     if (!out_.open()) return;
     const settings::Settings& s = ctx_.settings;
     const bool tree = s.Format == settings::kTreeStyle;
@@ -104,62 +122,59 @@ void XmlWriter::PrintFileLine(std::string_view /*path*/, const listing::FileReco
     } else {
         out_.Markup("<file>");
     }
-    if (s.FShow[settings::kColName]) out_.Markup("<name>").Text(record.Name).Markup("</name>");
-    if (s.FShow[settings::kColShortName]) out_.Markup("<dosname>").Text(record.ShortName).Markup("</dosname>");
-    if (s.FShow[settings::kColSize]) out_.Markup("<size>").Text(record.SizeText).Markup("</size>");
-    if (s.FShow[settings::kColDateTime]) out_.Markup("<date>").Text(record.DateText).Markup("</date>");
-    if (s.FShow[settings::kColAttributes]) out_.Markup("<attr>").Text(record.AttrText).Markup("</attr>");
+    for (const FileViewColumn& column : kFileViewColumns) {
+        if (Shown(s, column)) Element(column.xmlElement, ValueOf(column, record));
+    }
     if (!opensDirectory) out_.Markup("</file>").EndLine();
 }
 
-void XmlWriter::PrintDirectoryLine(int32_t index) {
-    if (!out_.open()) return;
-    const auto& list = ctx_.lists.DirList;
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    const listing::DirRecord& dir = list[static_cast<std::size_t>(index)];
+listing::Flow XmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {
+    if (!out_.open()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     CloseDirectoriesAbove(dir.Level);
     out_.Markup("<directory>");
     ++openDirs_;
-    out_.Markup("<name>").Text(dir.Name).Markup("</name>");
-    if (s.TShow[settings::kColFiles]) {
-        out_.Markup("<files>").Text(text::FormatGrouped(dir.Files, ctx_.locale)).Markup("</files>");
-    }
-    if (s.TShow[settings::kColDirSize]) {
-        out_.Markup("<size>").Text(text::FormatSize(dir.Bytes, lang::SizeUnits(ctx_.messages), ctx_.locale)).Markup("</size>");
-    }
-    if (s.TShow[settings::kColTotalFiles]) {
-        out_.Markup("<total_files>").Text(text::FormatGrouped(dir.SubtreeFiles, ctx_.locale));
-        out_.Markup("</total_files>");
-    }
-    if (s.TShow[settings::kColTotalSize]) {
-        out_.Markup("<total_size>").Text(text::FormatSize(dir.SubtreeBytes, lang::SizeUnits(ctx_.messages), ctx_.locale));
-        out_.Markup("</total_size>");
+    Element("name", dir.Name);
+    for (const DirViewColumn& column : kDirViewColumns) {
+        if (Shown(s, column)) Element(column.xmlElement, ValueText(column, dir, ctx_));
     }
     out_.EndLine();
+    return listing::FlowOf(status());
 }
 
-void XmlWriter::EndDocument() {
-    if (!out_.open()) return;
+listing::Flow XmlWriter::EndDocument() {
+    if (!out_.open()) return listing::FlowOf(status());
     const int32_t format = ctx_.settings.Format;
     if (format == settings::kTreeStyle || format == settings::kDirectoryView) CloseDirectoriesAbove(0);
     // The root's element of the tree style was opened by PrintDirectoryHeader.
     if (format == settings::kTreeStyle) out_.Markup("</directory>").EndLine();
     out_.Markup("</xml>").EndLine();
     out_.Close();
+    return listing::FlowOf(status());
 }
 
 void XmlWriter::AbortDocument() { out_.Close(); }
 
-void XmlWriter::PrintFindList() {
-    if (!out_.open()) return;
-    for (const listing::FindRecord& row : ctx_.lists.FindList) {
+listing::Flow XmlWriter::PrintDirectoryHeader(std::string_view path) {
+    WriteDirectoryHeader(path);
+    return listing::FlowOf(status());
+}
+
+listing::Flow XmlWriter::PrintFileLine(std::string_view /*path*/, const listing::FileRecord& record) {
+    WriteFileLine(record);
+    return listing::FlowOf(status());
+}
+
+listing::Flow XmlWriter::PrintFindList(std::string_view /*title*/, std::span<const listing::FindRecord> rows) {
+    if (!out_.open()) return listing::FlowOf(status());
+    for (const listing::FindRecord& row : rows) {
         out_.Markup("<file><name>").Text(row.Name).Markup("</name>").EndLine();
         out_.Markup("<path>").Text(row.Folder).Markup("</path>").EndLine();
         out_.Markup("<size>").Text(row.SizeText).Markup("</size>").EndLine();
         out_.Markup("<date>").Text(row.DateText).Markup("</date></file>").EndLine();
-        if (ctx_.run.CancelRequested.load()) return;
+        if (ctx_.run.CancelRequested.load()) return listing::FlowOf(status());
     }
+    return listing::FlowOf(status());
 }
 
 }  // namespace kartolin::output

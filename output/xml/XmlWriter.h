@@ -17,25 +17,30 @@ class XmlWriter final : public listing::Writer {
 public:
     explicit XmlWriter(listing::RunContext& ctx);
 
-    void BeginDocument() override;
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override;
-    void PrintDirectoryHeader(std::string_view path) override;
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
-    void PrintDirectoryLine(int32_t index) override;
-    void EndDocument() override;
+    listing::Flow BeginDocument() override;
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override;
+    listing::Flow PrintDirectoryHeader(std::string_view path) override;
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override;
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override;
+    listing::Flow EndDocument() override;
     void AbortDocument() override;
-    void PrintFindList() override;
     kartolin::Status status() const override { return out_.status(); }
     std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
-    void PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) override;
-    void PrintFormattedLine(std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
     // Directory elements opened by PrintFileLine or PrintDirectoryLine and not yet closed.
     int32_t OpenDirs() const { return openDirs_; }
 
 private:
     void CloseDirectoriesAbove(int32_t level);
+    // <name>text</name>, the text escaped.
+    void Element(std::string_view name, std::string_view text);
+    void WriteDirectoryHeader(std::string_view path);
+    void WriteFileLine(const listing::FileRecord& record);
 
     listing::RunContext& ctx_;
     output::MarkupOutput out_;

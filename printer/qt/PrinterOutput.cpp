@@ -36,19 +36,21 @@ public:
     QtPrinterWriter(std::unique_ptr<PrintingApplication> app, std::unique_ptr<PrinterWriter> writer)
         : app_(std::move(app)), writer_(std::move(writer)) {}
 
-    void BeginDocument() override { writer_->BeginDocument(); }
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override {
-        writer_->PrintDirectory(path, files, order, summary);
+    listing::Flow BeginDocument() override { return writer_->BeginDocument(); }
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override {
+        return writer_->PrintDirectory(path, files, order, summary);
     }
-    void PrintDirectoryHeader(std::string_view path) override { writer_->PrintDirectoryHeader(path); }
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
-        writer_->PrintFileLine(path, record);
+    listing::Flow PrintDirectoryHeader(std::string_view path) override { return writer_->PrintDirectoryHeader(path); }
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
+        return writer_->PrintFileLine(path, record);
     }
-    void PrintDirectoryLine(int32_t index) override { writer_->PrintDirectoryLine(index); }
-    void EndDocument() override { writer_->EndDocument(); }
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override { return writer_->PrintDirectoryLine(dir); }
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
+        return writer_->PrintFindList(title, rows);
+    }
+    listing::Flow EndDocument() override { return writer_->EndDocument(); }
     void AbortDocument() override { writer_->AbortDocument(); }
-    void PrintFindList() override { writer_->PrintFindList(); }
     kartolin::Status status() const override { return writer_->status(); }
 
 private:

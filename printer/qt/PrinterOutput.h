@@ -19,7 +19,7 @@ namespace kartolin::printer::qt {
 
 // The writer of ctx.run.OutputKind (kOutputPrinter or kOutputPdf); null for any other kind.
 // With no printer installed, the printer's writer ends the run at BeginDocument with
-// message 100; the PDF needs no printer. Matches app::PrinterWriterFactory.
+// Msg::NoPrinterInstalled; the PDF needs no printer. Matches app::PrinterWriterFactory.
 std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx);
 
 // The device name of the system's default printer; nullopt when no printer is installed.

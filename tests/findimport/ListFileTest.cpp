@@ -54,7 +54,7 @@ TEST(ListFile, RowsForUsablePathsInFileOrder) {
     EXPECT_EQ(rows[2].Name, "Report.TXT");
     EXPECT_EQ(rows[3].Name, "big.iso");
     EXPECT_EQ(rows[3].SizeText, "5,120 Mb");  // 64-bit size, not cut to 32 bits
-    EXPECT_TRUE(h.ctx.lists.FindList.empty());  // emptied after the run
+    EXPECT_EQ(h.Ops("findlist").at(0)->title, "");  // no Find window chosen in this process
 }
 
 TEST(ListFile, AMissingListFileFailsTheRun) {
@@ -82,13 +82,12 @@ TEST(ListFile, CancelStopsReadingAndPrintsNothing) {
     h.run.DateFormatString = "yyyy/mm/dd";
     h.run.CancelRequested = true;
     ASSERT_TRUE(findimport::ListFromFile(h.ctx, *h.dispatcher).ok());
-    EXPECT_TRUE(h.ctx.lists.FindList.empty());
     EXPECT_TRUE(h.calls.empty());
 
     h.run.CancelRequested = false;
     ASSERT_TRUE(findimport::ListFromFile(h.ctx, *h.dispatcher).ok());
-    EXPECT_EQ(h.ctx.lists.FindList.size(), 100u);
     EXPECT_EQ(h.OpNames(), (V{"findlist"}));
+    EXPECT_EQ(h.Ops("findlist").at(0)->rows.size(), 100u);
 }
 
 }  // namespace

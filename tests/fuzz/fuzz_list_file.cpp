@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.Format = settings::kListFile;
     settings.Path = listPath;
     settings::RunState run;
-    run.OutputKind = kind;
+    run.OutputKind = static_cast<settings::OutputKind>(kind);
     listing::RunContext ctx{settings, run, EnglishMessages(), Locale()};
     ctx.now = [] { return int64_t{1600000000}; };
     listing::StringSink sink;

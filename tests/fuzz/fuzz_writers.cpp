@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const lang::MessageTable& m = EnglishMessages();
     settings::Settings settings;
-    settings.Format = style;
+    settings.Format = static_cast<settings::ListingFormat>(style);
     settings.Path = std::string(root);
     for (std::size_t i = 0; i < settings.FShow.size(); ++i) settings.FShow[i] = (data[2] >> i) & 1;
     for (std::size_t i = 0; i < settings.TShow.size(); ++i) settings.TShow[i] = (data[3] >> i) & 1;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.Header = OneLine(texts[0]);
     settings.Footer = settings.Header;
     settings::RunState run;
-    run.OutputKind = kind;
+    run.OutputKind = static_cast<settings::OutputKind>(kind);
     run.DateFormatString = settings::kDatePatterns[static_cast<std::size_t>(settings.DateFormat)];
     listing::RunContext ctx{settings, run, m, Locale()};
     ctx.now = [] { return int64_t{1600000000}; };
@@ -104,21 +104,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listing::StringSink sink;
     ctx.sink = &sink;
     run::Dispatcher out(ctx, output::MakeFileWriter(ctx));
+    // Writing into memory never stops the run.
+    const auto go = [](listing::Flow flow) {
+        fuzzsupport::Check(flow == listing::Flow::Continue, "a writer stopped a run into memory");
+    };
 
-    out.BeginDocument();
+    go(out.BeginDocument());
     switch (style) {
     case settings::kTreeStyle: {
-        out.PrintDirectoryHeader(root);
+        go(out.PrintDirectoryHeader(root));
         int32_t level = 0;
         for (std::string_view name : names) {
             const bool directory = !name.empty() && (name[0] & 1);
-            out.PrintFileLine(root, Record(name, level, directory, m));
+            go(out.PrintFileLine(root, Record(name, level, directory, m)));
             level = directory ? level + 1 : std::max(0, level - (name.size() % 3 == 0 ? 1 : 0));
         }
         break;
     }
     case settings::kDirectoryView: {
         std::string path(root);
+        std::vector<listing::DirRecord> list;
         for (std::size_t i = 0; i <= names.size(); ++i) {
             listing::DirRecord dir;
             dir.Name = i == 0 ? std::string(root) : std::string(names[i - 1]);
@@ -129,21 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             dir.Bytes = static_cast<int64_t>(totalsBits >> (20 + i % 20));
             dir.SubtreeFiles = dir.Files * 2;
             dir.SubtreeBytes = dir.Bytes * 2;
-            ctx.lists.DirList.push_back(std::move(dir));
+            list.push_back(std::move(dir));
         }
-        for (std::size_t i = 0; i < ctx.lists.DirList.size(); ++i) out.PrintDirectoryLine(static_cast<int32_t>(i));
+        for (const listing::DirRecord& dir : list) go(out.PrintDirectoryLine(dir));
         break;
     }
     case settings::kListFile: {
+        std::vector<listing::FindRecord> rows;
         for (std::string_view name : names) {
             listing::FindRecord row;
             row.Name = std::string(name);
             row.Folder = std::string(root);
             row.SizeText = "1,234";
             row.DateText = "03/04/21 05:06";
-            ctx.lists.FindList.push_back(std::move(row));
+            rows.push_back(std::move(row));
         }
-        out.PrintFindList();
+        go(out.PrintFindList(root, rows));
         break;
     }
     default: {
@@ -154,15 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             order.push_back(static_cast<int32_t>(records.size()));
             records.push_back(Record(name, 0, !name.empty() && (name[0] & 1), m));
         }
-        out.PrintDirectory(root, records, order, "3 files, 1,234 bytes");
-        for (std::string_view name : names) out.PrintDirectory(std::string(root) + "/" + std::string(name), records, order, "0 files");
+        go(out.PrintDirectory(root, records, order, "3 files, 1,234 bytes"));
+        for (std::string_view name : names) {
+            go(out.PrintDirectory(std::string(root) + "/" + std::string(name), records, order, "0 files"));
+        }
         break;
     }
     }
     if (data[4] & 0x80) {
         out.AbortDocument();
     } else {
-        out.EndDocument();
+        go(out.EndDocument());
     }
     fuzzsupport::Check(out.status().ok(), "writing into memory failed");
     fuzzsupport::CheckWrittenListing(sink.text(), kind);

@@ -1,67 +1,100 @@
 // The dispatcher forwards every event to its writer, drops empty directories other than the
-// root unless EmptyDirs is on, and does nothing without a writer.
+// root unless EmptyDirs is on, does nothing without a writer, and once the writer has
+// answered Stop lets nothing but AbortDocument through.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "output/WriterFactory.h"
 #include "run/Dispatcher.h"
-#include "output/text/TextWriter.h"
 #include "tests/output/OutputFixture.h"
 
 using namespace kartolin;
 
 namespace {
 
+using listing::Flow;
 using outputtest::Fixture;
 
 class RecordingWriter final : public listing::Writer {
 public:
-    explicit RecordingWriter(std::vector<std::string>& log) : log_(log) {}
-    void BeginDocument() override { log_.push_back("Begin"); }
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+    explicit RecordingWriter(std::vector<std::string>& log, std::size_t stopAt = 0) : log_(log), stopAt_(stopAt) {}
+    Flow BeginDocument() override { return Log("Begin"); }
+    Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                         std::span<const int32_t> order, std::string_view summary) override {
         std::string entry = "Directory " + std::string(path) + " " + std::to_string(order.size()) + " [";
         for (int32_t i : order) entry += files[static_cast<std::size_t>(i)].Name + ",";
-        log_.push_back(entry + "] " + std::string(summary));
+        return Log(entry + "] " + std::string(summary));
     }
-    void PrintDirectoryHeader(std::string_view path) override { log_.push_back("Header " + std::string(path)); }
-    void PrintFileLine(std::string_view path, const listing::FileRecord& r) override {
-        log_.push_back("File " + std::string(path) + " " + r.Name);
+    Flow PrintDirectoryHeader(std::string_view path) override { return Log("Header " + std::string(path)); }
+    Flow PrintFileLine(std::string_view path, const listing::FileRecord& r) override {
+        return Log("File " + std::string(path) + " " + r.Name);
     }
-    void PrintDirectoryLine(int32_t index) override { log_.push_back("DirLine " + std::to_string(index)); }
-    void EndDocument() override { log_.push_back("End"); }
+    Flow PrintDirectoryLine(const listing::DirRecord& dir) override {
+        return Log("DirLine " + dir.Name + " " + std::to_string(dir.SubtreeFiles));
+    }
+    Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
+        return Log("FindList " + std::string(title) + " " + std::to_string(rows.size()));
+    }
+    Flow EndDocument() override { return Log("End"); }
     void AbortDocument() override { log_.push_back("Abort"); }
-    void PrintFindList() override { log_.push_back("FindList"); }
     kartolin::Status status() const override { return kartolin::Error{"writer failed", 5}; }
 
 private:
+    // The call counted `stopAt_` (from 1) answers Stop.
+    Flow Log(std::string entry) {
+        log_.push_back(std::move(entry));
+        return log_.size() == stopAt_ ? Flow::Stop : Flow::Continue;
+    }
     std::vector<std::string>& log_;
+    std::size_t stopAt_;
 };
+
+const std::vector<listing::FileRecord> kFiles{outputtest::File("a.txt", "1 b"), outputtest::File("b.txt", "2 b")};
+const std::vector<int32_t> kOrder{1, 0};
+const listing::DirRecord kDir{"Sub", "/data/Listing/Sub", 1, 2, 3, 4, 5};
+const std::vector<listing::FindRecord> kRows{{"a.txt", "/a", "1 b", "d"}};
+
+// Every operation once, in the order of the interface; the answers, AbortDocument's as Continue.
+std::vector<Flow> PlayEveryOperation(run::Dispatcher& d) {
+    std::vector<Flow> answers;
+    answers.push_back(d.BeginDocument());
+    answers.push_back(d.PrintDirectory("/data/Listing/sub", kFiles, kOrder, "2 files, 3 b"));
+    answers.push_back(d.PrintDirectoryHeader("/data/Listing"));
+    answers.push_back(d.PrintFileLine("/data/Listing", kFiles[0]));
+    answers.push_back(d.PrintDirectoryLine(kDir));
+    answers.push_back(d.PrintFindList("Search", kRows));
+    answers.push_back(d.EndDocument());
+    d.AbortDocument();
+    return answers;
+}
 
 TEST(Dispatcher, ForwardsEveryOperationWithItsArguments) {
     Fixture f;
     std::vector<std::string> log;
     run::Dispatcher d(f.ctx, std::make_unique<RecordingWriter>(log));
-    const std::vector<listing::FileRecord> files{outputtest::File("a.txt", "1 b"), outputtest::File("b.txt", "2 b")};
-    const std::vector<int32_t> order{1, 0};
-
-    d.BeginDocument();
-    d.PrintDirectory("/data/Listing/sub", files, order, "2 files, 3 b");
-    d.PrintDirectoryHeader("/data/Listing");
-    d.PrintFileLine("/data/Listing", files[0]);
-    d.PrintDirectoryLine(7);
-    d.PrintFindList();
-    d.EndDocument();
-    d.AbortDocument();
-
+    EXPECT_EQ(PlayEveryOperation(d), std::vector<Flow>(7, Flow::Continue));
     EXPECT_EQ(log, (std::vector<std::string>{"Begin", "Directory /data/Listing/sub 2 [b.txt,a.txt,] 2 files, 3 b",
-                                             "Header /data/Listing", "File /data/Listing a.txt", "DirLine 7",
-                                             "FindList", "End", "Abort"}));
+                                             "Header /data/Listing", "File /data/Listing a.txt", "DirLine Sub 4",
+                                             "FindList Search 1", "End", "Abort"}));
     EXPECT_FALSE(d.status().ok());
     EXPECT_EQ(d.status().error().message, "writer failed");
+}
+
+TEST(Dispatcher, AfterAStopOnlyTheAbortReachesTheWriter) {
+    Fixture f;
+    std::vector<std::string> log;
+    run::Dispatcher d(f.ctx, std::make_unique<RecordingWriter>(log, 3));
+    const std::vector<Flow> answers = PlayEveryOperation(d);
+    EXPECT_EQ(answers, (std::vector<Flow>{Flow::Continue, Flow::Continue, Flow::Stop, Flow::Stop, Flow::Stop,
+                                          Flow::Stop, Flow::Stop}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Begin", "Directory /data/Listing/sub 2 [b.txt,a.txt,] 2 files, 3 b",
+                                             "Header /data/Listing", "Abort"}));
+    // A new document starts afresh.
+    log.clear();
+    EXPECT_EQ(d.BeginDocument(), Flow::Continue);
+    EXPECT_EQ(log, (std::vector<std::string>{"Begin"}));
 }
 
 TEST(Dispatcher, EmptyDirectoryRule) {
@@ -86,51 +119,20 @@ TEST(Dispatcher, EmptyDirectoryRule) {
         f.settings.EmptyDirs = c.emptyDirs;
         std::vector<std::string> log;
         run::Dispatcher d(f.ctx, std::make_unique<RecordingWriter>(log));
-        const std::vector<listing::FileRecord> files{outputtest::File("a.txt", "1 b")};
         const std::vector<int32_t> one{0};
-        d.PrintDirectory(c.path, files, c.oneEntry ? std::span<const int32_t>(one) : std::span<const int32_t>(),
-                         "summary");
+        EXPECT_EQ(d.PrintDirectory(c.path, kFiles, c.oneEntry ? std::span<const int32_t>(one) : std::span<const int32_t>(),
+                                   "summary"),
+                  Flow::Continue);
         EXPECT_EQ(log.size(), c.forwarded ? 1u : 0u);
     }
 }
 
-TEST(Dispatcher, WithoutWriterEveryOperationIsANoOp) {
+TEST(Dispatcher, WithoutWriterEveryOperationIsANoOpThatGoesOn) {
     Fixture f;
     run::Dispatcher d(f.ctx, nullptr);
-    const std::vector<listing::FileRecord> files{outputtest::File("a.txt", "1 b")};
-    const std::vector<int32_t> order{0};
-    d.BeginDocument();
-    d.PrintDirectory("/data/Listing", files, order, "1 file, 1 b");
-    d.PrintDirectoryHeader("/data/Listing");
-    d.PrintFileLine("/data/Listing", files[0]);
-    d.PrintDirectoryLine(0);
-    d.PrintFindList();
-    d.EndDocument();
-    d.AbortDocument();
+    EXPECT_EQ(PlayEveryOperation(d), std::vector<Flow>(7, Flow::Continue));
     EXPECT_TRUE(d.status().ok());
     EXPECT_EQ(f.text(), "");
-}
-
-TEST(MakeFileWriter, TextWriterForPlainTabAndCsvNothingForOtherKinds) {
-    for (int32_t kind : {settings::kOutputText, settings::kOutputTabDelimited, settings::kOutputCsv}) {
-        Fixture f(kind);
-        auto writer = output::MakeFileWriter(f.ctx);
-        EXPECT_NE(dynamic_cast<output::TextWriter*>(writer.get()), nullptr) << kind;
-    }
-    for (int32_t kind : {int32_t{settings::kOutputPrinter}, int32_t{settings::kOutputPdf}, -1, 7, 1000}) {
-        Fixture f(kind);
-        EXPECT_EQ(output::MakeFileWriter(f.ctx), nullptr) << kind;
-    }
-}
-
-TEST(MakeFileWriter, UnknownKindProducesNoOutputAndNoError) {
-    Fixture f(42);
-    run::Dispatcher d(f.ctx, output::MakeFileWriter(f.ctx));
-    d.BeginDocument();
-    d.PrintDirectoryHeader("/data/Listing");
-    d.EndDocument();
-    EXPECT_EQ(f.text(), "");
-    EXPECT_TRUE(d.status().ok());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(ExpandHeaderFields, ReplacesEachCodeInOrderOnTheResultOfTheStepBefore) {
 TEST(ExpandHeaderFields, FindListsBlankTheFirstFourCodes) {
     for (int32_t format : {settings::kFindWindowList, settings::kListFile}) {
         Fixture f;
-        f.settings.Format = format;
+        f.settings.Format = static_cast<settings::ListingFormat>(format);
         f.settings.Filter = {true, true, true, false};
         EXPECT_EQ(Expand(f, "[%p|%l|%f|%g] %d %t %n"), "[|||] 05/03/2024 14:07 0") << format;
     }

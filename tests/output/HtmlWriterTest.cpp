@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "output/WriterFactory.h"
 #include "run/Dispatcher.h"
 #include "output/html/HtmlText.h"
 #include "output/html/HtmlWriter.h"
@@ -43,11 +42,11 @@ TEST(HtmlWriter, CancelledRunEndsWithoutClosingLines) {
 
 TEST(HtmlWriter, CancelledFindListHasNoTableEnd) {
     Fixture f(settings::kOutputHtml, settings::kListFile);
-    f.ctx.lists.FindList = {{"one", "/a", "1 b ", "d"}, {"two", "/a", "2 b ", "d"}};
+    const std::vector<listing::FindRecord> rows{{"one", "/a", "1 b ", "d"}, {"two", "/a", "2 b ", "d"}};
     f.run.CancelRequested = true;
     HtmlWriter writer(f.ctx, FixedDisk);
     writer.BeginDocument();
-    writer.PrintFindList();
+    writer.PrintFindList("", rows);
     writer.AbortDocument();
     const std::string& t = f.text();
     EXPECT_NE(std::string::npos, t.find("<tr><td>one\r\n"));
@@ -148,12 +147,6 @@ TEST(HtmlWriter, WithoutASinkReportsAnErrorAndWritesNothing) {
     writer.EndDocument();
     EXPECT_FALSE(writer.status().ok());
     EXPECT_TRUE(f.text().empty());
-}
-
-TEST(HtmlWriter, TheFactoryMakesItForOutputKind2) {
-    Fixture f(settings::kOutputHtml, settings::kNoSubdirectories);
-    const auto writer = output::MakeFileWriter(f.ctx);
-    EXPECT_NE(nullptr, dynamic_cast<HtmlWriter*>(writer.get()));
 }
 
 }  // namespace

@@ -30,18 +30,20 @@ inline void SetTotals(Fixture& f, int64_t files, int64_t dirs, int64_t bytes) {
     f.ctx.totals.TotalBytes = bytes;
 }
 
+// The scripts play the operations only; the tests look at what was written and at status().
+
 // Styles 0, 1 and 4: one PrintDirectory per directory (style 0 only the root).
 inline void PlayDirectories(Fixture& f, listing::Writer& w, bool subdirectories) {
     const auto root = RootEntries();
     // Listing order differs from enumeration order: the order array is honoured.
     const std::vector<int32_t> order{0, 1, 3, 2, 4};
-    w.BeginDocument();
-    w.PrintDirectory(kRoot, root, order, "5 files, 1,246 b ");
+    (void)w.BeginDocument();
+    (void)w.PrintDirectory(kRoot, root, order, "5 files, 1,246 b ");
     if (subdirectories) {
         const std::vector<listing::FileRecord> sub{File("inner.txt", "7 b "), Dir("Deeper")};
-        w.PrintDirectory(kSub, sub, InOrder(sub.size()), "2 files, 7 b ");
+        (void)w.PrintDirectory(kSub, sub, InOrder(sub.size()), "2 files, 7 b ");
         // An empty directory, as printed with EmptyDirs on.
-        w.PrintDirectory(kQuoted, {}, {}, "0 files, 0 b ");
+        (void)w.PrintDirectory(kQuoted, {}, {}, "0 files, 0 b ");
     }
     SetTotals(f, subdirectories ? 7 : 5, subdirectories ? 3 : 1, 1253);
 }
@@ -54,9 +56,9 @@ inline void PlayTree(Fixture& f, listing::Writer& w) {
         Dir("It's <b>x</b>", 0), File("a&b.txt", "1,234 b "),
         File("Zürich \"Q\".txt", "12 kb"),
     };
-    w.BeginDocument();
-    w.PrintDirectoryHeader(kRoot);
-    for (const auto& r : tree) w.PrintFileLine(kRoot, r);
+    (void)w.BeginDocument();
+    (void)w.PrintDirectoryHeader(kRoot);
+    for (const auto& r : tree) (void)w.PrintFileLine(kRoot, r);
     SetTotals(f, 4, 4, 1256);
 }
 
@@ -67,27 +69,27 @@ inline listing::DirRecord DirLine(std::string name, std::string fullPath, int32_
 
 // Style 3: the root, a subdirectory with one nested in it, and a sibling of the first.
 inline void PlayDirectoryView(Fixture& f, listing::Writer& w) {
-    f.ctx.lists.DirList = {
+    const std::vector<listing::DirRecord> dirs{
         DirLine(kRoot, kRoot, 0, 3, 1246, 5, 123'456'789),
         DirLine("Sub & Co", kSub, 1, 1, 7, 2, 10),
         DirLine("Deeper", kSub + "/Deeper", 2, 1, 3, 1, 3),
         DirLine("It's <b>x</b>", kQuoted, 1, 0, 0, 0, 0),
     };
-    w.BeginDocument();
-    for (int32_t i = 0; i < 4; ++i) w.PrintDirectoryLine(i);
+    (void)w.BeginDocument();
+    for (const listing::DirRecord& dir : dirs) (void)w.PrintDirectoryLine(dir);
     SetTotals(f, 5, 4, 123'456'789);
 }
 
 // Style 6: a list read from a text file.
-inline void PlayFindList(Fixture& f, listing::Writer& w) {
-    f.ctx.lists.FindTitle = "/data/list & more.txt";
-    f.ctx.lists.FindList = {
+inline void PlayFindList(Fixture& /*f*/, listing::Writer& w) {
+    const std::string title = "/data/list & more.txt";
+    const std::vector<listing::FindRecord> rows{
         {"a&b.txt", "/data/Listing", "1,234 b ", "02/01/2023 09:15"},
         {"<b>x</b>", "/data/It's", "<DIR>   ", "01/01/2023 08:00"},
         {"Zürich\tTab", "/data/bad\xFF", "12 kb", "31/12/2023 23:59"},
     };
-    w.BeginDocument();
-    w.PrintFindList();
+    (void)w.BeginDocument();
+    (void)w.PrintFindList(title, rows);
 }
 
 struct Script {

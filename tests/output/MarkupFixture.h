@@ -21,11 +21,18 @@ using namespace kartolin;
 
 namespace markuptest {
 
+using lang::Msg;
+
 // The texts of the markup writers beyond testsupport::kWriterTexts.
-inline constexpr std::pair<int, const char*> kTexts[] = {
-    {24, "No subdirectories"}, {25, "Include subdirectories"}, {26, "Tree-style"},
-    {27, "Directory view"},    {28, "Full-path list"},         {47, "kb"},
-    {135, "List from a Find window"}, {144, "List from a text file"},
+inline constexpr std::pair<lang::Msg, const char*> kTexts[] = {
+    {Msg::StyleNoSubdirectories, "No subdirectories"},
+    {Msg::StyleWithSubdirectories, "Include subdirectories"},
+    {Msg::StyleTree, "Tree-style"},
+    {Msg::StyleDirectoryView, "Directory view"},
+    {Msg::StyleFullPathList, "Full-path list"},
+    {Msg::FilterSizeUnit, "kb"},
+    {Msg::StyleFindList, "List from a Find window"},
+    {Msg::StyleTextFileList, "List from a text file"},
 };
 
 // The volume every writer test reports: 1,907 Mb free of 9,536 Mb.
@@ -37,7 +44,7 @@ struct Fixture : testsupport::RunFixture {
     listing::StringSink sink;
 
     explicit Fixture(int32_t outputKind, int32_t format) : RunFixture(outputKind, kTexts) {
-        settings.Format = format;
+        settings.Format = static_cast<settings::ListingFormat>(format);
         // The title holds no date or time, so that golden files do not depend on the clock.
         settings.Header = "Kartolin - %p (%g) %n";
         settings.FShow = {true, true, true, true, true};

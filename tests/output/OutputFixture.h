@@ -16,8 +16,12 @@ using namespace kartolin;
 
 namespace outputtest {
 
+using lang::Msg;
+
 // The texts the writers print beyond testsupport::kWriterTexts.
-inline constexpr std::pair<int, const char*> kTexts[] = {{47, "kb"}};
+inline constexpr std::pair<lang::Msg, const char*> kTexts[] = {
+    {Msg::FilterSizeUnit, "kb"},
+};
 
 struct Fixture : testsupport::RunFixture {
     listing::StringSink sink;

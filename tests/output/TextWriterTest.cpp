@@ -70,7 +70,7 @@ TEST(TextWriter, ColumnWidthsByFormatAndColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.settings.TextWidth = c.textWidth;
         f.settings.FShow = c.fshow;
         f.settings.TShow = c.tshow;
@@ -246,16 +246,14 @@ TEST(TextWriter, DirectoryViewHeadingAndLines) {
     Fixture f;
     f.settings.Format = settings::kDirectoryView;
     f.settings.Header = "Title";
-    f.ctx.lists.DirList = {
+    const std::vector<listing::DirRecord> dirs{
         {"/data/Listing", "/data/Listing", 0, 3, 12345, 1234, 10485760},
         {"Sub", "/data/Listing/Sub", 1, 1234567, 0, 1234567, 99},
         {std::string(50, 'd'), "/data/Listing/Sub/ddd", 2, 0, 0, 0, 0},
     };
     TextWriter w(f.ctx, FixedDisk);
     w.BeginDocument();
-    for (int32_t i = 0; i < 3; ++i) w.PrintDirectoryLine(i);
-    w.PrintDirectoryLine(3);   // out of range: nothing
-    w.PrintDirectoryLine(-1);
+    for (const listing::DirRecord& dir : dirs) w.PrintDirectoryLine(dir);
     const auto lines = Lines(f.text());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Title");
@@ -277,10 +275,10 @@ TEST(TextWriter, DirectoryViewDelimited) {
     Fixture f(settings::kOutputTabDelimited);
     f.settings.Format = settings::kDirectoryView;
     f.settings.TShow = {true, false, false, true};
-    f.ctx.lists.DirList = {{"Sub", "/data/Listing/Sub", 1, 12, 0, 1234, 10485760}};
+    const std::vector<listing::DirRecord> dirs{{"Sub", "/data/Listing/Sub", 1, 12, 0, 1234, 10485760}};
     TextWriter w(f.ctx, FixedDisk);
     w.BeginDocument();
-    w.PrintDirectoryLine(0);
+    w.PrintDirectoryLine(dirs[0]);
     const auto lines = Lines(f.text());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], "Directory\tFiles\tT.Size\t");
@@ -293,14 +291,14 @@ TEST(TextWriter, FindListLayout) {
     Fixture f;
     f.settings.Format = settings::kListFile;
     f.settings.Header = "Title %p";
-    f.ctx.lists.FindTitle = "List of /home/user/list.txt";
-    f.ctx.lists.FindList = {
+    const std::string title = "List of /home/user/list.txt";
+    const std::vector<listing::FindRecord> rows{
         {"report.txt", "/home/user/docs", "1,234 b", "02/01/2023 10:00"},
         {"a-name-much-too-long.txt", "/home/user/a/folder/far/too/long/for/it", "<DIR>   ", "02/01/2023 10:00"},
     };
     TextWriter w(f.ctx, FixedDisk);
     w.BeginDocument();
-    w.PrintFindList();
+    w.PrintFindList(title, rows);
     const auto lines = Lines(f.text());
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Title ");  // no root in a find list
@@ -318,12 +316,12 @@ TEST(TextWriter, FindListLayout) {
 TEST(TextWriter, FindListStopsAfterTheRowDuringWhichCancelWasSet) {
     Fixture f(settings::kOutputCsv);
     f.settings.Format = settings::kFindWindowList;
-    f.ctx.lists.FindTitle = "Search results";
-    f.ctx.lists.FindList = {{"one.txt", "/a", "1 b", "d"}, {"two.txt", "/a", "2 b", "d"}};
+    const std::string title = "Search results";
+    const std::vector<listing::FindRecord> rows{{"one.txt", "/a", "1 b", "d"}, {"two.txt", "/a", "2 b", "d"}};
     f.run.CancelRequested = true;
     TextWriter w(f.ctx, FixedDisk);
     w.BeginDocument();
-    w.PrintFindList();
+    w.PrintFindList(title, rows);
     const auto lines = Lines(f.text());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[3], "Search results;");
@@ -352,7 +350,7 @@ TEST(TextWriter, ClosingLinesByFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.ctx.totals = {6, 2, 13697024};
         TextWriter w(f.ctx, FixedDisk);
         w.BeginDocument();
@@ -455,13 +453,13 @@ TEST(TextWriter, ControlCharactersInNamesAndPathsBecomeQuestionMarks) {
                                settings::kListFile}) {
             SCOPED_TRACE(format);
             Fixture f(kind);
-            f.settings.Format = format;
+            f.settings.Format = static_cast<settings::ListingFormat>(format);
             f.settings.Path = "/data/" + bad;
             f.settings.FShow = {true, true, true, true, true};
             f.settings.Header = "%p";
-            f.ctx.lists.DirList = {{bad, "/data/" + bad, 0, 1, 1, 1, 1}};
-            f.ctx.lists.FindTitle = "Find " + bad;
-            f.ctx.lists.FindList = {{bad, "/data/" + bad, "1 b", "d"}};
+            const std::vector<listing::DirRecord> dirs{{bad, "/data/" + bad, 0, 1, 1, 1, 1}};
+            const std::string title = "Find " + bad;
+            const std::vector<listing::FindRecord> rows{{bad, "/data/" + bad, "1 b", "d"}};
             listing::FileRecord record = File(bad, "1 b");
             record.ShortName = "b\x01.txt";
             const std::vector<listing::FileRecord> files{record};
@@ -469,8 +467,8 @@ TEST(TextWriter, ControlCharactersInNamesAndPathsBecomeQuestionMarks) {
             TextWriter w(f.ctx, FixedDisk);
             w.BeginDocument();
             w.PrintDirectory(f.settings.Path, files, order, "1 file, 1 b");
-            w.PrintDirectoryLine(0);
-            w.PrintFindList();
+            w.PrintDirectoryLine(dirs[0]);
+            w.PrintFindList(title, rows);
             w.EndDocument();
 
             std::string rest = f.text();
@@ -497,9 +495,9 @@ TEST(TextWriter, NoOutputConfiguredIsAnError) {
     Fixture f;
     f.ctx.sink = nullptr;
     TextWriter w(f.ctx, FixedDisk);
-    w.BeginDocument();
-    w.PrintDirectoryHeader("/data/Listing");
-    w.EndDocument();
+    EXPECT_EQ(w.BeginDocument(), listing::Flow::Stop);
+    EXPECT_EQ(w.PrintDirectoryHeader("/data/Listing"), listing::Flow::Stop);
+    EXPECT_EQ(w.EndDocument(), listing::Flow::Stop);
     EXPECT_FALSE(w.status().ok());
 }
 
@@ -510,12 +508,12 @@ TEST(TextWriter, WriteFailureSurfacesInStatus) {
     Fixture f;
     f.ctx.sink = &sink;
     TextWriter w(f.ctx, FixedDisk);
-    w.BeginDocument();
+    EXPECT_EQ(w.BeginDocument(), listing::Flow::Continue);
     const std::vector<listing::FileRecord> files{File("a.txt", "1 b")};
     const std::vector<int32_t> order{0};
-    w.PrintDirectory("/data/Listing", files, order, "1 file, 1 b");
-    EXPECT_TRUE(w.status().ok());  // still in the buffer
-    w.EndDocument();               // the final write fails
+    EXPECT_EQ(w.PrintDirectory("/data/Listing", files, order, "1 file, 1 b"), listing::Flow::Continue);
+    EXPECT_TRUE(w.status().ok());                          // still in the buffer
+    EXPECT_EQ(w.EndDocument(), listing::Flow::Stop);       // the final write fails
     ASSERT_FALSE(w.status().ok());
     EXPECT_NE(w.status().error().message.find("/dev/full"), std::string::npos) << w.status().error().message;
 }
@@ -527,9 +525,12 @@ TEST(TextWriter, WriteFailureShowsDuringALongListing) {
     Fixture f;
     f.ctx.sink = &sink;
     TextWriter w(f.ctx, FixedDisk);
-    w.BeginDocument();
+    EXPECT_EQ(w.BeginDocument(), listing::Flow::Continue);
     const listing::FileRecord record = File("a.txt", "1 b");
-    for (int i = 0; i < 2000; ++i) w.PrintFileLine("/data/Listing", record);  // 160 kB
+    // The line whose write fails answers Stop: the run ends there, not at its end.
+    int lines = 0;
+    while (lines < 2000 && w.PrintFileLine("/data/Listing", record) == listing::Flow::Continue) ++lines;  // 160 kB
+    EXPECT_LT(lines, 2000);
     EXPECT_FALSE(w.status().ok());
     w.AbortDocument();
     EXPECT_FALSE(w.status().ok());

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "output/WriterFactory.h"
 #include "run/Dispatcher.h"
 #include "output/xml/XmlWriter.h"
 #include "tests/output/ListingScripts.h"
@@ -72,11 +71,11 @@ TEST(XmlWriter, AStyleOutsideTheListHasNoNameLine) {
 TEST(XmlWriter, DirectoryViewNestsAndClosesEveryLevel) {
     Fixture f(settings::kOutputXml, settings::kDirectoryView);
     f.settings.TShow = {true, false, false, false};
-    f.ctx.lists.DirList = {DirLine(kRoot, kRoot, 0, 1, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 2, 0, 0, 0),
+    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 1, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 2, 0, 0, 0),
                            DirLine("B", kRoot + "/A/B", 2, 3, 0, 0, 0)};
     XmlWriter writer(f.ctx);
     writer.BeginDocument();
-    for (int32_t i = 0; i < 3; ++i) writer.PrintDirectoryLine(i);
+    for (const listing::DirRecord& dir : dirs) writer.PrintDirectoryLine(dir);
     EXPECT_EQ(3, writer.OpenDirs());
     writer.EndDocument();
     const std::vector<std::string> tail{
@@ -92,11 +91,11 @@ TEST(XmlWriter, DirectoryViewNestsAndClosesEveryLevel) {
 TEST(XmlWriter, DirectoryViewSiblingClosesItsPredecessor) {
     Fixture f(settings::kOutputXml, settings::kDirectoryView);
     f.settings.TShow = {false, false, false, false};
-    f.ctx.lists.DirList = {DirLine(kRoot, kRoot, 0, 0, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 0, 0, 0, 0),
+    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 0, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 0, 0, 0, 0),
                            DirLine("B", kRoot + "/B", 1, 0, 0, 0, 0)};
     XmlWriter writer(f.ctx);
     writer.BeginDocument();
-    for (int32_t i = 0; i < 3; ++i) writer.PrintDirectoryLine(i);
+    for (const listing::DirRecord& dir : dirs) writer.PrintDirectoryLine(dir);
     writer.EndDocument();
     const std::vector<std::string> tail{
         "<directory><name>/data/Listing</name>",
@@ -179,11 +178,11 @@ TEST(XmlWriter, CancelledRunsLeaveTheirElementsOpen) {
 
 TEST(XmlWriter, CancelledFindListStopsAfterTheRowInProgress) {
     Fixture f(settings::kOutputXml, settings::kListFile);
-    f.ctx.lists.FindList = {{"one", "/a", "1 b ", "d"}, {"two", "/a", "2 b ", "d"}};
+    const std::vector<listing::FindRecord> rows{{"one", "/a", "1 b ", "d"}, {"two", "/a", "2 b ", "d"}};
     f.run.CancelRequested = true;
     XmlWriter writer(f.ctx);
     writer.BeginDocument();
-    writer.PrintFindList();
+    writer.PrintFindList("", rows);
     writer.AbortDocument();
     const std::vector<std::string> tail{"<file><name>one</name>", "<path>/a</path>", "<size>1 b </size>",
                                         "<date>d</date></file>"};
@@ -211,12 +210,6 @@ TEST(XmlWriter, WithoutASinkReportsAnErrorAndWritesNothing) {
     writer.EndDocument();
     EXPECT_FALSE(writer.status().ok());
     EXPECT_TRUE(f.text().empty());
-}
-
-TEST(XmlWriter, TheFactoryMakesItForOutputKind4) {
-    Fixture f(settings::kOutputXml, settings::kNoSubdirectories);
-    const auto writer = output::MakeFileWriter(f.ctx);
-    EXPECT_NE(nullptr, dynamic_cast<XmlWriter*>(writer.get()));
 }
 
 }  // namespace

@@ -162,12 +162,12 @@ TEST(PageFlow, DirectoryHeadingMovesToTheNextPageTenLineHeightsAboveTheBottom) {
 TEST(PageFlow, DirectoryViewRepeatsItsColumnHeadingsOnEveryPage) {
     Fixture f;
     f.settings.Format = settings::kDirectoryView;
+    std::vector<listing::DirRecord> dirs;
     for (int i = 0; i < 100; ++i) {
-        f.ctx.lists.DirList.push_back({i == 0 ? "/data/Listing" : "dir" + std::to_string(i), "", i == 0 ? 0 : 1,
-                                       1234, 2048, 5, 4096});
+        dirs.push_back({i == 0 ? "/data/Listing" : "dir" + std::to_string(i), "", i == 0 ? 0 : 1, 1234, 2048, 5, 4096});
     }
     f.w().BeginDocument();
-    for (int32_t i = 0; i < 100; ++i) f.w().PrintDirectoryLine(i);
+    for (const listing::DirRecord& dir : dirs) f.w().PrintDirectoryLine(dir);
     f.w().EndDocument();
     ASSERT_GE(f.surface->page, 3);
     for (int p = 1; p <= f.surface->page; ++p) {
@@ -214,7 +214,7 @@ TEST(PageFlow, ClosingLinesByListingStyle) {
     for (const Case& c : cases) {
         SCOPED_TRACE("format " + std::to_string(c.format));
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.ctx.totals = {1, 1, 10};
         f.w().BeginDocument();
         f.w().EndDocument();

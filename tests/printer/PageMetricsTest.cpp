@@ -70,7 +70,7 @@ TEST(ColumnLayout, EveryStyleAt170Units) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.settings.Format = c.format;
+        f.settings.Format = static_cast<settings::ListingFormat>(c.format);
         f.settings.FShow = c.fshow;
         f.settings.TShow = c.tshow;
         f.w().BeginDocument();

@@ -192,15 +192,13 @@ TEST(PrintedLines, DirectoryViewStartPathAndIndentedNames) {
     std::string root = "/data";
     for (int i = 0; i < 10; ++i) root += "/projects" + std::to_string(i);
     f.settings.Path = root;
-    f.ctx.lists.DirList = {
+    const std::vector<listing::DirRecord> dirs{
         {root, root, 0, 2, 2048, 5, 20480},
         {"sub", root + "/sub", 1, 1, 10, 3, 30},
         {"deeper", root + "/sub/deeper", 2, 2, 20, 2, 20},
     };
     f.w().BeginDocument();
-    for (int32_t i = 0; i < 3; ++i) f.w().PrintDirectoryLine(i);
-    f.w().PrintDirectoryLine(3);   // past the list: nothing
-    f.w().PrintDirectoryLine(-1);
+    for (const listing::DirRecord& dir : dirs) f.w().PrintDirectoryLine(dir);
     const std::vector<Drawn> body = f.surface->OnPage(1);
     // The start directory: its whole path, shortened to the name column (94 mm, 47 characters).
     const Drawn* start = nullptr;
@@ -256,13 +254,13 @@ TEST(PrintedLines, FullPathListChecksRoomBeforeEachLineAndShortensThePath) {
 TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
     Fixture f;
     f.settings.Format = settings::kListFile;
-    f.ctx.lists.FindTitle = "List of /tmp/list.txt";
+    std::vector<listing::FindRecord> rows;
     for (int i = 0; i < 5; ++i) {
-        f.ctx.lists.FindList.push_back({"name" + std::to_string(i) + ".txt", "/srv/share/folder" + std::to_string(i),
-                                        "1,234 b", "02/01/2023 09:15"});
+        rows.push_back({"name" + std::to_string(i) + ".txt", "/srv/share/folder" + std::to_string(i), "1,234 b",
+                        "02/01/2023 09:15"});
     }
     f.w().BeginDocument();
-    f.w().PrintFindList();
+    f.w().PrintFindList("List of /tmp/list.txt", rows);
     const Drawn* title = f.surface->Find("List of /tmp/list.txt");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->bold);
@@ -277,10 +275,9 @@ TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
 
     Fixture g;
     g.settings.Format = settings::kFindWindowList;
-    g.ctx.lists.FindList = f.ctx.lists.FindList;
     g.w().BeginDocument();
     g.run.CancelRequested = true;  // the user cancels while the first row is printed
-    g.w().PrintFindList();
+    g.w().PrintFindList("", rows);
     EXPECT_NE(g.surface->Find("name0.txt"), nullptr);
     EXPECT_EQ(g.surface->Find("name1.txt"), nullptr);
     g.w().AbortDocument();
@@ -291,9 +288,9 @@ TEST(PrintedLines, FindListColumnsAndCancelStopsAfterTheCurrentRow) {
 TEST(PrintedLines, FindListFolderIsShortenedToItsColumn) {
     Fixture f;
     f.settings.Format = settings::kListFile;
-    f.ctx.lists.FindList.push_back({"a-name-longer-than-eighteen.txt", "/" + Repeat('f', 60), "1 b", "x"});
+    const std::vector<listing::FindRecord> rows{{"a-name-longer-than-eighteen.txt", "/" + Repeat('f', 60), "1 b", "x"}};
     f.w().BeginDocument();
-    f.w().PrintFindList();
+    f.w().PrintFindList("", rows);
     // Name 36 mm (18 characters), folder 72 mm (36 characters).
     EXPECT_NE(f.surface->Find("a-name-long....txt"), nullptr);
     EXPECT_NE(f.surface->Find("/" + Repeat('f', 32) + "..."), nullptr);

@@ -20,8 +20,12 @@ using namespace kartolin;
 
 namespace printertest {
 
+using lang::Msg;
+
 // The texts of the printed listing beyond testsupport::kWriterTexts.
-inline constexpr std::pair<int, const char*> kTexts[] = {{100, "No printer is installed."}};
+inline constexpr std::pair<lang::Msg, const char*> kTexts[] = {
+    {Msg::NoPrinterInstalled, "No printer is installed."},
+};
 
 inline constexpr double kLeftX = 15;
 inline constexpr double kHeaderY = 10;

@@ -50,14 +50,12 @@ TEST_F(Driver, CallingOrderPerStyle) {
     for (const Case& c : cases) {
         Harness h;
         h.settings.Path = tree_.root();
-        h.settings.Format = c.format;
+        h.settings.Format = static_cast<settings::ListingFormat>(c.format);
         h.run.CancelRequested = true;  // left over from an earlier run: reset
         h.ctx.totals.TotalFiles = 99;
         const run::RunResult result = run::RunListing(h.ctx, *h.dispatcher);
         EXPECT_EQ(result.outcome, RunOutcome::Completed) << "Format " << c.format;
         EXPECT_EQ(h.OpNames(), c.ops) << "Format " << c.format;
-        EXPECT_TRUE(h.ctx.lists.DirList.empty());
-        EXPECT_TRUE(h.ctx.lists.TreeList.empty());
         EXPECT_LT(h.ctx.totals.TotalFiles, 99);
     }
 }
@@ -130,6 +128,35 @@ TEST_F(Driver, AFailedOutputEndsTheRunAsFailed) {
     EXPECT_EQ(h.OpNames(), (V{"begin", "abort"}));
 }
 
+// The writer's Stop ends the run at once, in every style: the operation that failed is the
+// last one before AbortDocument.
+TEST_F(Driver, TheOperationThatFailsIsTheLastBeforeTheAbort) {
+    struct Case {
+        int32_t format;
+        std::size_t failAt;
+        V ops;
+    } cases[] = {
+        {settings::kIncludeSubdirectories, 3, {"begin", "directory", "directory", "abort"}},
+        {settings::kTreeStyle, 4, {"begin", "header", "file", "file", "abort"}},
+        {settings::kTreeStyle, 2, {"begin", "header", "abort"}},
+        {settings::kDirectoryView, 2, {"begin", "dirline", "abort"}},
+        {settings::kFullPathList, 2, {"begin", "directory", "abort"}},
+        {settings::kNoSubdirectories, 3, {"begin", "directory", "end"}},  // fails at its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Format " + std::to_string(c.format) + ", failing at call " + std::to_string(c.failAt));
+        Harness h;
+        h.settings.Path = tree_.root();
+        h.settings.Format = static_cast<settings::ListingFormat>(c.format);
+        h.writer->failAtCall = c.failAt;
+        const run::RunResult result = run::RunListing(h.ctx, *h.dispatcher);
+        EXPECT_EQ(result.outcome, RunOutcome::Failed);
+        ASSERT_FALSE(result.status.ok());
+        EXPECT_EQ(result.status.error().message, "failed at call " + std::to_string(c.failAt));
+        EXPECT_EQ(h.OpNames(), c.ops);
+    }
+}
+
 TEST_F(Driver, AnUnreadableStartDirectoryGivesAnEmptyDocument) {
     Harness h;
     h.settings.Path = tree_.Path("gone");
@@ -178,8 +205,7 @@ TEST(DriverFindWindow, ReadsTheChosenWindowsColumns) {
         h.ctx.findWindows = &source;
         if (c.withChooser) h.ctx.chooseFindWindow = [&](const std::vector<findimport::FindWindow>&) { return c.choice; };
         EXPECT_EQ(run::RunListing(h.ctx, *h.dispatcher).outcome, c.outcome);
-        EXPECT_EQ(h.ctx.lists.FindTitle, c.title);
-        EXPECT_TRUE(h.ctx.lists.FindList.empty());  // emptied at the end of the run
+        EXPECT_EQ(h.ctx.FindTitle, c.title);  // kept for the next find list
         const auto printed = h.Ops("findlist");
         if (c.outcome == RunOutcome::Cancelled) {
             EXPECT_TRUE(printed.empty());

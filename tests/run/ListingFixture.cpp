@@ -97,7 +97,7 @@ ListingRun::ListingRun(const ListingTree& tree, int32_t outputKind,
         EXPECT_TRUE(run::SetPath(settings, tree.listFile()));
         settings.Format = settings::kListFile;
     }
-    run.OutputKind = outputKind;
+    run.OutputKind = static_cast<settings::OutputKind>(outputKind);
     ctx.sink = &sink;
     ctx.now = FixedNow;
 }

@@ -87,7 +87,7 @@ struct GeneratedTree {
 
 struct Kind {
     char letter;
-    int32_t outputKind;
+    settings::OutputKind outputKind;
 };
 constexpr Kind kKinds[] = {{'t', settings::kOutputText},
                            {'a', settings::kOutputTabDelimited},
@@ -108,7 +108,7 @@ struct Order {
     bool ascending;
 };
 
-std::string Listing(const std::string& root, int32_t outputKind, int32_t style, Order order, int32_t subLevel,
+std::string Listing(const std::string& root, settings::OutputKind outputKind, int32_t style, Order order, int32_t subLevel,
                     int32_t threads) {
     settings::Settings settings;
     settings::RunState run;
@@ -116,7 +116,7 @@ std::string Listing(const std::string& root, int32_t outputKind, int32_t style, 
     listing::StringSink sink;
     listing::RunContext ctx{settings, run, listingtest::ListingMessages(), locale};
     EXPECT_TRUE(run::SetPath(settings, root));
-    settings.Format = style;
+    settings.Format = static_cast<settings::ListingFormat>(style);
     settings.OrderBy = order.orderBy;
     settings.OrderAZ = order.ascending;
     settings.SubLevel = subLevel;

@@ -31,50 +31,66 @@ struct Call {
     std::string path;  // directory, header and file calls
     std::vector<listing::FileRecord> records;  // directory: the lines in listing order; file: the record
     std::string summary;
-    int32_t index = -1;  // dirline
-    listing::DirRecord dir;  // dirline: the record at the time of the call
+    listing::DirRecord dir;  // dirline
+    std::string title;       // findlist
     std::vector<listing::FindRecord> rows;  // findlist
+    listing::Flow flow = listing::Flow::Continue;  // the writer's answer
 };
 
 class RecordingWriter final : public listing::Writer {
 public:
-    RecordingWriter(const listing::RunContext& ctx, std::vector<Call>& calls) : ctx_(ctx), calls_(calls) {}
+    explicit RecordingWriter(std::vector<Call>& calls) : calls_(calls) {}
 
-    void BeginDocument() override { Add("begin"); }
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override {
+    listing::Flow BeginDocument() override { return Add("begin").flow; }
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override {
         Call& call = Add("directory");
         call.path = path;
         for (int32_t i : order) call.records.push_back(files[static_cast<std::size_t>(i)]);
         call.summary = summary;
+        return call.flow;
     }
-    void PrintDirectoryHeader(std::string_view path) override { Add("header").path = path; }
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
+    listing::Flow PrintDirectoryHeader(std::string_view path) override {
+        Call& call = Add("header");
+        call.path = path;
+        return call.flow;
+    }
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
         Call& call = Add("file");
         call.path = path;
         call.records.push_back(record);
         if (onFileLine) onFileLine();
+        call.flow = listing::FlowOf(status_);  // onFileLine may have failed the writer
+        return call.flow;
     }
-    void PrintDirectoryLine(int32_t index) override {
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override {
         Call& call = Add("dirline");
-        call.index = index;
-        call.dir = ctx_.lists.DirList.at(static_cast<std::size_t>(index));
+        call.dir = dir;
+        return call.flow;
     }
-    void EndDocument() override { Add("end"); }
+    listing::Flow EndDocument() override { return Add("end").flow; }
     void AbortDocument() override { Add("abort"); }
-    void PrintFindList() override { Add("findlist").rows = ctx_.lists.FindList; }
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
+        Call& call = Add("findlist");
+        call.title = title;
+        call.rows.assign(rows.begin(), rows.end());
+        return call.flow;
+    }
     kartolin::Status status() const override { return status_; }
 
+    // From the next call on, every operation fails: it answers Stop.
     void Fail(std::string message) { status_ = kartolin::Error{std::move(message), 28}; }
     std::function<void()> onFileLine;
+    std::size_t failAtCall = 0;  // this call (counted from 1) and every later one fail; 0: none
 
 private:
     Call& Add(std::string op) {
         calls_.push_back(Call{});
+        if (calls_.size() == failAtCall) Fail("failed at call " + std::to_string(failAtCall));
         calls_.back().op = std::move(op);
+        calls_.back().flow = listing::FlowOf(status_);
         return calls_.back();
     }
-    const listing::RunContext& ctx_;
     std::vector<Call>& calls_;
     kartolin::Status status_;
 };
@@ -105,19 +121,19 @@ struct Harness {
     RecordingProgress progress;
 
     Harness() {
-        messages.at(113) = "entry";
-        messages.at(114) = "entries";
-        messages.at(127) = "<DIR>";
-        messages.at(128) = "bytes";
-        messages.at(129) = "kilobytes";
-        messages.at(130) = "megabytes";
-        messages.at(131) = "gigabytes";
-        messages.at(132) = "terabytes";
-        messages.at(138) = "No Find window is open.";
+        messages.at(lang::Msg::FileSingular) = "entry";
+        messages.at(lang::Msg::FilesPlural) = "entries";
+        messages.at(lang::Msg::DirectorySizeMarker) = "<DIR>";
+        messages.at(lang::Msg::UnitBytes) = "bytes";
+        messages.at(lang::Msg::UnitKilobytes) = "kilobytes";
+        messages.at(lang::Msg::UnitMegabytes) = "megabytes";
+        messages.at(lang::Msg::UnitGigabytes) = "gigabytes";
+        messages.at(lang::Msg::UnitTerabytes) = "terabytes";
+        messages.at(lang::Msg::NoFindWindowOpen) = "No Find window is open.";
         settings.FShow = {true, true, true, true, true};
         settings.DateFormat = 5;  // yyyy/mm/dd
         run.DateFormatString = "yyyy/mm/dd";
-        auto recording = std::make_unique<RecordingWriter>(ctx, calls);
+        auto recording = std::make_unique<RecordingWriter>(calls);
         writer = recording.get();
         dispatcher = std::make_unique<run::Dispatcher>(ctx, std::move(recording));
         ctx.progress = &progress;

@@ -63,7 +63,7 @@ TEST(SortKeyOf, EveryKey) {
     for (const Case& c : cases) {
         settings::Settings settings;
         settings.OrderBy = c.orderBy;
-        settings.Format = c.format;
+        settings.Format = static_cast<settings::ListingFormat>(c.format);
         settings.FilesFirst = c.filesFirst;
         EXPECT_EQ(scan::SortKeyOf(settings, c.entry, when), c.key)
             << "OrderBy " << c.orderBy << ", Format " << c.format << ", " << c.entry.name;
@@ -174,7 +174,7 @@ protected:
     std::vector<std::string> List(int16_t orderBy, bool ascending, int32_t format = 0, bool filesFirst = false) {
         Harness h;
         h.settings.Path = tree_.root();
-        h.settings.Format = format;
+        h.settings.Format = static_cast<settings::ListingFormat>(format);
         h.settings.OrderBy = orderBy;
         h.settings.OrderAZ = ascending;
         h.settings.FilesFirst = filesFirst;
@@ -239,7 +239,7 @@ TEST(SortStability, EqualKeysKeepTheEnumerationOrder) {
     auto listing = [&](int16_t orderBy, bool ascending) {
         Harness h;
         h.settings.Path = tree.root();
-        h.settings.Format = 0;
+        h.settings.Format = settings::kNoSubdirectories;
         h.settings.OrderBy = orderBy;
         h.settings.OrderAZ = ascending;
         scan::PrepareNamePatterns(h.ctx);

@@ -83,11 +83,10 @@ TEST(SwapRace, TheSwappedInDirectoryIsNeverListed) {
         scan::PrepareNamePatterns(h.ctx);
         if (runs % 5 == 4) {
             h.settings.Format = settings::kDirectoryView;
-            listing::DirRecord start;
-            start.FullPath = start.Name = tree.root();
-            h.ctx.lists.DirList.push_back(start);
-            scan::WalkDirectoryView(h.ctx, 0, 100);
-            for (const auto& dir : h.ctx.lists.DirList) ASSERT_EQ(dir.FullPath.find("secret"), std::string::npos);
+            std::vector<listing::DirRecord> list(1);
+            list[0].FullPath = list[0].Name = tree.root();
+            scan::WalkDirectoryView(h.ctx, list, 100);
+            for (const auto& dir : list) ASSERT_EQ(dir.FullPath.find("secret"), std::string::npos);
             continue;
         }
         scan::WalkDirectory(h.ctx, *h.dispatcher, tree.root(), 100);

@@ -38,12 +38,12 @@ void MakeTree(testsupport::TempTree& tree) {
     for (const char* dir : {"A/A1/A2", "A/A1", "A"}) tree.Touch(dir, kTime);
 }
 
-void Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel) {
+scan::WalkOutcome Walk(Harness& h, const std::string& root, int32_t format, int32_t subLevel) {
     h.settings.Path = root;
-    h.settings.Format = format;
+    h.settings.Format = static_cast<settings::ListingFormat>(format);
     h.settings.SubLevel = subLevel;
     scan::PrepareNamePatterns(h.ctx);
-    scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
+    return scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
 }
 
 V BlockPaths(const Harness& h, const std::string& root) {
@@ -134,7 +134,7 @@ TEST(WalkDirectory, NamesKeepTheirOnDiskSpellingAndOffColumnsStayEmpty) {
     // The attribute text is made for the HTML and XML writers even without its column:
     // they tell directories by it.
     const struct {
-        int32_t outputKind;
+        settings::OutputKind outputKind;
         const char* attributes;
     } cases[] = {{settings::kOutputText, ""}, {settings::kOutputCsv, ""}, {settings::kOutputHtml, "     "},
                  {settings::kOutputXml, "     "}};
@@ -293,7 +293,7 @@ TEST(WalkDirectory, AStartDirectoryThatCannotBeReadGivesNothing) {
     Harness h;
     h.settings.Path = tree.Path("missing");
     scan::PrepareNamePatterns(h.ctx);
-    EXPECT_FALSE(scan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100));
+    EXPECT_EQ(scan::WalkDirectory(h.ctx, *h.dispatcher, tree.Path("missing"), 100), scan::WalkOutcome::Unreadable);
     EXPECT_TRUE(h.calls.empty());
     EXPECT_EQ(h.ctx.totals.TotalDirs, 0);
 }
@@ -303,8 +303,23 @@ TEST(WalkDirectory, StopsWhenTheOutputFails) {
     MakeTree(tree);
     Harness h;
     h.writer->Fail("disk full");
-    Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
+    EXPECT_EQ(Walk(h, tree.root(), settings::kIncludeSubdirectories, 0), scan::WalkOutcome::Stopped);
     EXPECT_EQ(BlockPaths(h, tree.root()), (V{"."}));
+}
+
+// A writer that fails in the middle of the tree answers Stop on that line: it is the last
+// call the walk makes.
+TEST(WalkDirectory, TheLineThatFailsIsTheLastOneWritten) {
+    testsupport::TempTree tree;
+    MakeTree(tree);
+    Harness h;
+    int lines = 0;
+    h.writer->onFileLine = [&] {
+        if (++lines == 3) h.writer->Fail("disk full");
+    };
+    EXPECT_EQ(Walk(h, tree.root(), settings::kTreeStyle, 0), scan::WalkOutcome::Stopped);
+    ASSERT_EQ(h.calls.size(), 3u);
+    EXPECT_EQ(h.calls.back().flow, listing::Flow::Stop);
 }
 
 // The directory view: one record per directory, in pre-order, subtree totals.
@@ -317,9 +332,10 @@ protected:
         listing::DirRecord start;
         start.Name = root;
         start.FullPath = root;
-        h.ctx.lists.DirList = {start};
-        scan::WalkDirectoryView(h.ctx, 0, 100);
+        list = {start};
+        scan::WalkDirectoryView(h.ctx, list, 100);
     }
+    std::vector<listing::DirRecord> list;
 };
 
 TEST_F(DirectoryView, NestedSubtreesWholeTree) {
@@ -329,7 +345,6 @@ TEST_F(DirectoryView, NestedSubtreesWholeTree) {
     Harness h;
     h.settings.SubLevel = 1;  // the view always walks the whole tree
     Run(h, tree.root());
-    const auto& list = h.ctx.lists.DirList;
     V lines;
     for (const auto& d : list) {
         lines.push_back(d.Name + " L" + std::to_string(d.Level) + " " + std::to_string(d.Files) + "/" +
@@ -357,7 +372,6 @@ TEST_F(DirectoryView, CountsOnlyFilteredFiles) {
     Harness h;
     h.settings.FilterName = "*.txt";
     Run(h, tree.root());
-    const auto& list = h.ctx.lists.DirList;
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Files, 1);
     EXPECT_EQ(list[0].Bytes, 5);
@@ -378,15 +392,15 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
         };
         if (format == settings::kDirectoryView) {
             h.settings.Path = root;
-            h.settings.Format = format;
+            h.settings.Format = static_cast<settings::ListingFormat>(format);
             scan::PrepareNamePatterns(h.ctx);
             listing::DirRecord start;
             start.Name = root;
             start.FullPath = root;
-            h.ctx.lists.DirList = {start};
-            scan::WalkDirectoryView(h.ctx, 0, 100);
+            std::vector<listing::DirRecord> list{start};
+            scan::WalkDirectoryView(h.ctx, list, 100);
             std::string out;
-            for (const auto& d : h.ctx.lists.DirList)
+            for (const auto& d : list)
                 out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
             return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
         }

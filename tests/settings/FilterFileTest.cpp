@@ -269,7 +269,7 @@ TEST_F(BrokenFileTest, BinaryJunkAroundTheSectionLosesNothing) {
 TEST_F(BrokenFileTest, CrOnlyLineEndsAreRead) {
     Settings expected;
     expected.FilterName = "*.cpp";
-    expected.Format = 3;
+    expected.Format = settings::kDirectoryView;
     expected.Path = "/";
     const Description loaded = LoadBroken("[Kartolin 3.5]\rFilterName=*.cpp\rFormat=3\rPath=/\r");
     EXPECT_EQ(loaded, Expected(expected));
@@ -282,7 +282,7 @@ TEST_F(BrokenFileTest, ATenMegabyteLineIsCutAndTheRestIsRead) {
     Settings expected;
     expected.Header = std::string(259, 'x');
     expected.FilterName = std::string(259, 'x');
-    expected.Format = 0;
+    expected.Format = settings::kNoSubdirectories;
     expected.Path = platform::CurrentDirectory();
     EXPECT_EQ(loaded, Expected(expected));
 }

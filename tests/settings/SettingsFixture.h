@@ -132,7 +132,7 @@ inline settings::Settings Changed(const std::string& directory) {
     s.OrderAZ = false;
     s.Format = settings::kTreeStyle;
     s.Path = directory;
-    s.OutputTo = 2;
+    s.OutputTo = settings::kToScreen;
     return s;
 }
 

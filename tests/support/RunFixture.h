@@ -22,22 +22,42 @@ using namespace kartolin;
 
 namespace testsupport {
 
-// Message numbers and the texts a test gives them; the others stay empty.
-using MessageTexts = std::span<const std::pair<int, const char*>>;
+using lang::Msg;
+
+// Messages and the texts a test gives them; the others stay empty.
+using MessageTexts = std::span<const std::pair<lang::Msg, const char*>>;
 
 // The clock of every fixture run: 5 March 2024, 14:07:30 UTC.
 inline int64_t FixedNow() { return UtcSeconds(2024, 3, 5, 14, 7, 30); }
 
 // The English texts of the column titles, the totals and the size units, which every
 // writer prints; a fixture adds the others its writer needs.
-inline constexpr std::pair<int, const char*> kWriterTexts[] = {
-    {32, "Name"},         {33, "MS-DOS name"}, {35, "Date/Time"},
-    {113, "file"},        {114, "files"},      {115, "in"},         {116, "directory"},
-    {117, "directories"}, {118, "free of"},    {119, "(no label)"}, {120, "Directory"},
-    {121, "Files"},       {122, "Size"},       {123, "T.Files"},    {124, "T.Size"},
-    {125, "Attr."},       {126, "Directory"},  {127, "<DIR>"},      {128, "b"},
-    {129, "kb"},          {130, "Mb"},         {131, "Gb"},         {132, "Tb"},
-    {134, "Size"},        {137, "Folder"},
+inline constexpr std::pair<lang::Msg, const char*> kWriterTexts[] = {
+    {Msg::ColumnName, "Name"},
+    {Msg::ColumnShortName, "MS-DOS name"},
+    {Msg::ColumnDateTime, "Date/Time"},
+    {Msg::FileSingular, "file"},
+    {Msg::FilesPlural, "files"},
+    {Msg::TotalsIn, "in"},
+    {Msg::DirectorySingular, "directory"},
+    {Msg::DirectoriesPlural, "directories"},
+    {Msg::FreeOf, "free of"},
+    {Msg::NoVolumeLabel, "(no label)"},
+    {Msg::DirHeadingDirectory, "Directory"},
+    {Msg::DirHeadingFiles, "Files"},
+    {Msg::DirHeadingSize, "Size"},
+    {Msg::DirHeadingTotalFiles, "T.Files"},
+    {Msg::DirHeadingTotalSize, "T.Size"},
+    {Msg::HeadingAttributes, "Attr."},
+    {Msg::DirectoryPathHeading, "Directory"},
+    {Msg::DirectorySizeMarker, "<DIR>"},
+    {Msg::UnitBytes, "b"},
+    {Msg::UnitKilobytes, "kb"},
+    {Msg::UnitMegabytes, "Mb"},
+    {Msg::UnitGigabytes, "Gb"},
+    {Msg::UnitTerabytes, "Tb"},
+    {Msg::HeadingSize, "Size"},
+    {Msg::HeadingFolder, "Folder"},
 };
 
 // A file record as the listing builds it, its short name the same as its name.
@@ -65,7 +85,7 @@ struct RunFixture {
         for (const auto& [n, text] : kWriterTexts) messages.at(n) = text;
         for (const auto& [n, text] : texts) messages.at(n) = text;
         settings.Path = "/data/Listing";
-        run.OutputKind = outputKind;
+        run.OutputKind = static_cast<settings::OutputKind>(outputKind);
         run.DateFormatString = "dd/mm/yyyy";
         ctx.now = FixedNow;
     }

@@ -10,11 +10,11 @@
 
 #include <cstdlib>
 
-#include "ui/frmPrinter.h"
+#include "ui/PrinterDialog.h"
 #include "tests/ui_dialogs_qt/OptionsFixture.h"
-#include "ui/frmColumns.h"
-#include "ui/frmFilter.h"
-#include "ui/frmFormat.h"
+#include "ui/ColumnsDialog.h"
+#include "ui/FilterDialog.h"
+#include "ui/FormatDialog.h"
 #include "ui/widgets/Pictures.h"
 
 using namespace kartolin;
@@ -55,16 +55,16 @@ protected:
 
 TEST_P(ScreenshotTest, EveryDialogAndTab) {
     {
-        ui::frmFilter dialog(Context(), {});
+        ui::FilterDialog dialog(Context(), {});
         Save(dialog, "filter");
     }
     for (int style = 0; style <= 5; ++style) {
-        settings.Format = style;
-        ui::frmFormat dialog(Context(), {});
+        settings.Format = static_cast<settings::ListingFormat>(style);
+        ui::FormatDialog dialog(Context(), {});
         Save(dialog, "format-" + std::to_string(style));
     }
     {
-        ui::frmColumns dialog(Context());
+        ui::ColumnsDialog dialog(Context());
         Save(dialog, "columns");
     }
     {
@@ -76,7 +76,7 @@ TEST_P(ScreenshotTest, EveryDialogAndTab) {
         dialog->close();
     }
     {
-        ui::frmPrinter dialog(Context(), surface);
+        ui::PrinterDialog dialog(Context(), surface);
         Save(dialog, "printer");
     }
 }
@@ -87,7 +87,8 @@ TEST_P(ScreenshotTest, TheFlagPictures) {
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (int n = 1; n <= 14; ++n) {
-        painter.drawPixmap((n - 1) * 128, 0, ui::FlagPicture(n).scaled(128, 128, Qt::KeepAspectRatio, Qt::FastTransformation));
+        painter.drawPixmap((n - 1) * 128, 0,
+                           ui::FlagPicture(n).scaled(128, 128, Qt::KeepAspectRatio, Qt::FastTransformation));
     }
     painter.end();
     const QString path = ScreenshotDir() + "/" + QString::fromStdString(Prefix() + "flags") + ".png";

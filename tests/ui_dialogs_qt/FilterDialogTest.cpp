@@ -9,18 +9,20 @@
 #include <QTest>
 
 #include "tests/ui_dialogs_qt/DialogFixture.h"
-#include "ui/frmFilter.h"
+#include "ui/FilterDialog.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace {
 
-using ui::frmFilter;
+using ui::FilterDialog;
 
 class FilterDialogTest : public dialogtest::DialogTest {
 protected:
-    std::unique_ptr<frmFilter> Open() {
-        auto dialog = std::make_unique<frmFilter>(Context(), [this] { ++labelBuilds; });
+    std::unique_ptr<FilterDialog> Open() {
+        auto dialog = std::make_unique<FilterDialog>(Context(), [this] { ++labelBuilds; });
         dialog->show();
         return dialog;
     }
@@ -95,7 +97,8 @@ TEST_F(FilterDialogTest, ShowsTheSettingsAndStoresThemUnchangedOnOK) {
 
 TEST_F(FilterDialogTest, SizeIsRoundedHalfToEvenOrRefused) {
     const std::vector<std::pair<const char*, int32_t>> accepted = {
-        {"12.5", 12}, {"13.5", 14}, {"12.4", 12}, {" 7 ", 7}, {"-3", -3}, {"-2.5", -2}, {"0", 0}, {"2147483647", 2147483647}};
+        {"12.5", 12}, {"13.5", 14}, {"12.4", 12}, {" 7 ", 7},
+        {"-3", -3},   {"-2.5", -2}, {"0", 0},     {"2147483647", 2147483647}};
     for (const auto& [text, size] : accepted) {
         SCOPED_TRACE(text);
         auto dialog = Open();
@@ -124,6 +127,34 @@ TEST_F(FilterDialogTest, SizeIsRoundedHalfToEvenOrRefused) {
         // Nothing was taken over, not even the other boxes.
         EXPECT_EQ(settings.FilterSize, 99);
         EXPECT_EQ(settings.FilterName, "*.old");
+    }
+}
+
+// The refusal is a text of the language file: a German user reads it in German, and a
+// language file that lacks it falls back to the English text.
+TEST_F(FilterDialogTest, RefusalSpeaksTheUsersLanguage) {
+    const std::string data = tree.Path("share");
+    for (const char* file : {"english.ini", "deutsch.ini", "nederlands.ini"}) {
+        tree.File(std::string("share/") + file, testsupport::ReadFile(dialogtest::kResources + "/" + file), 0);
+    }
+    tree.File("share/partial.ini", "[Messages]\r\nLanguage=Partial\r\n13=Gut\r\n", 0);
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"deutsch.ini", QStringLiteral("Die Größe \"abc\" ist keine Zahl")},
+        {"nederlands.ini", QStringLiteral("De grootte \"abc\" is geen aantal kilobytes")},
+        {"partial.ini", QStringLiteral("The size \"abc\" is not a number of kilobytes")},
+    };
+    for (const auto& [language, expected] : cases) {
+        SCOPED_TRACE(language);
+        settings::Settings chosen;
+        chosen.Language = language;
+        messages = lang::LoadMessages(chosen, data).messages;
+        dialogs.messages.clear();
+        auto dialog = Open();
+        Control<QLineEdit>(*dialog, "txtSize")->setText(QStringLiteral("abc"));
+        ClickOK(*dialog);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith(expected)) << dialogs.messages[0].text.toStdString();
+        EXPECT_FALSE(dialogs.messages[0].text.contains(u'%')) << "every placeholder is filled";
     }
 }
 
@@ -182,9 +213,9 @@ TEST_F(FilterDialogTest, CancelChangesNothingAndWritesNothing) {
 TEST_F(FilterDialogTest, CaptionsComeFromTheMessagesAndF1OpensTheHelp) {
     auto dialog = Open();
     EXPECT_EQ(dialog->windowTitle(), "Kartolin - Filter");
-    EXPECT_EQ(Control<QCheckBox>(*dialog, "chkName")->text().toStdString(), messages[43]);
-    EXPECT_EQ(Control<QComboBox>(*dialog, "cmbSize")->itemText(1).toStdString(), messages[46]);
-    EXPECT_EQ(Control<QRadioButton>(*dialog, "optAZ")->text().toStdString(), messages[62]);
+    EXPECT_EQ(Control<QCheckBox>(*dialog, "chkName")->text().toStdString(), messages[Msg::FilterByName]);
+    EXPECT_EQ(Control<QComboBox>(*dialog, "cmbSize")->itemText(1).toStdString(), messages[Msg::SizeAtMost]);
+    EXPECT_EQ(Control<QRadioButton>(*dialog, "optAZ")->text().toStdString(), messages[Msg::SortAscending]);
     // The sort options show their texts without the access keys of the Columns dialog.
     EXPECT_EQ(Control<QRadioButton>(*dialog, "optName")->text(), "Name");
 

@@ -10,23 +10,25 @@
 #include <set>
 
 #include "tests/ui_dialogs_qt/DialogFixture.h"
-#include "ui/frmColumns.h"
-#include "ui/frmFormat.h"
+#include "ui/ColumnsDialog.h"
+#include "ui/FormatDialog.h"
 #include "ui/widgets/PreviewListing.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace {
 
-using ui::frmColumns;
-using ui::frmFormat;
+using ui::ColumnsDialog;
+using ui::FormatDialog;
 
 constexpr std::array<const char*, 6> kStyleButtons{"optNoSub", "optSub", "optSubTree", "optTree", "optFull", "optFind"};
 
 class FormatDialogTest : public dialogtest::DialogTest {
 protected:
-    std::unique_ptr<frmFormat> Open() {
-        auto dialog = std::make_unique<frmFormat>(Context(), [this] { ++labelBuilds; });
+    std::unique_ptr<FormatDialog> Open() {
+        auto dialog = std::make_unique<FormatDialog>(Context(), [this] { ++labelBuilds; });
         dialog->show();
         return dialog;
     }
@@ -36,10 +38,11 @@ protected:
 TEST_F(FormatDialogTest, OpensOnTheStyleAndStoresTheChosenOne) {
     for (int style = 0; style <= 5; ++style) {
         SCOPED_TRACE(style);
-        settings.Format = style;
+        settings.Format = static_cast<settings::ListingFormat>(style);
         auto dialog = Open();
         for (int b = 0; b <= 5; ++b) {
-            EXPECT_EQ(Control<QRadioButton>(*dialog, kStyleButtons[static_cast<std::size_t>(b)])->isChecked(), b == style);
+            EXPECT_EQ(Control<QRadioButton>(*dialog, kStyleButtons[static_cast<std::size_t>(b)])->isChecked(),
+                      b == style);
         }
         EXPECT_EQ(dialog->PreviewStyle(), style);
         const int next = (style + 2) % 6;
@@ -74,7 +77,7 @@ TEST_F(FormatDialogTest, StyleSixShowsNoButtonOKStoresTheButtonsStyleCancelKeeps
 }
 
 TEST_F(FormatDialogTest, ThePreviewFollowsTheButtons) {
-    settings.Format = 0;
+    settings.Format = settings::kNoSubdirectories;
     auto dialog = Open();
     auto* picture = Control<QLabel>(*dialog, "picPreview");
     std::set<qint64> seen;
@@ -98,7 +101,7 @@ TEST_F(FormatDialogTest, ThePreviewFollowsTheButtons) {
 }
 
 TEST_F(FormatDialogTest, DoubleClickIsOKExceptOnTheFindList) {
-    settings.Format = 1;
+    settings.Format = settings::kIncludeSubdirectories;
     {
         auto dialog = Open();
         auto* tree = Control<QRadioButton>(*dialog, "optTree");
@@ -130,8 +133,8 @@ TEST_F(FormatDialogTest, ColumnsChosenFromTheFormatDialogStayWhenItIsCancelled) 
 
 class ColumnsDialogTest : public FormatDialogTest {
 protected:
-    std::unique_ptr<frmColumns> OpenColumns() {
-        auto dialog = std::make_unique<frmColumns>(Context());
+    std::unique_ptr<ColumnsDialog> OpenColumns() {
+        auto dialog = std::make_unique<ColumnsDialog>(Context());
         dialog->show();
         return dialog;
     }
@@ -218,18 +221,20 @@ TEST_F(PreviewTest, EachStylePrintsWhatItsListingsPrint) {
     }
     EXPECT_EQ(Preview(6), "");
 
-    EXPECT_NE(noSub.find(messages[126] + " /home/anna/Letters"), std::string::npos) << noSub;
+    EXPECT_NE(noSub.find(messages[Msg::DirectoryPathHeading] + " /home/anna/Letters"), std::string::npos) << noSub;
     EXPECT_EQ(noSub.find("tax return.pdf"), std::string::npos) << "no subdirectories";
-    EXPECT_NE(sub.find(messages[126] + " /home/anna/Letters/2024"), std::string::npos) << sub;
-    EXPECT_NE(tree.find("   tax return.pdf"), std::string::npos) << "the tree indents the subdirectory's files\n" << tree;
-    EXPECT_NE(dirView.find(messages[120]), std::string::npos) << dirView;
-    EXPECT_EQ(full.find(messages[126]), std::string::npos) << "full paths have no headings\n" << full;
+    EXPECT_NE(sub.find(messages[Msg::DirectoryPathHeading] + " /home/anna/Letters/2024"), std::string::npos) << sub;
+    EXPECT_NE(tree.find("   tax return.pdf"), std::string::npos) << "the tree indents the subdirectory's files\n"
+                                                                 << tree;
+    EXPECT_NE(dirView.find(messages[Msg::DirHeadingDirectory]), std::string::npos) << dirView;
+    EXPECT_EQ(full.find(messages[Msg::DirectoryPathHeading]), std::string::npos) << "full paths have no headings\n"
+                                                                                 << full;
     EXPECT_NE(full.find("/home/anna/Letters/2024/tax return.pdf\r\n"), std::string::npos) << full;
-    EXPECT_NE(find.find(messages[137]), std::string::npos) << find;
+    EXPECT_NE(find.find(messages[Msg::HeadingFolder]), std::string::npos) << find;
     // Totals and free space close the listings that have them.
-    EXPECT_NE(sub.find(messages[115]), std::string::npos);
-    EXPECT_NE(sub.find(messages[118]), std::string::npos);
-    EXPECT_EQ(full.find(messages[118]), std::string::npos);
+    EXPECT_NE(sub.find(messages[Msg::TotalsIn]), std::string::npos);
+    EXPECT_NE(sub.find(messages[Msg::FreeOf]), std::string::npos);
+    EXPECT_EQ(full.find(messages[Msg::FreeOf]), std::string::npos);
 }
 
 TEST_F(PreviewTest, FollowsTheUsersColumnsAndLanguage) {

@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "tests/ui_dialogs_qt/OptionsFixture.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace {
 
@@ -48,8 +50,9 @@ TEST_F(OptionsTest, WidthAndHeightAreTheNumberTheirTextBeginsWith) {
 }
 
 TEST_F(OptionsTest, CopiesAreLimitedThenRounded) {
-    const std::vector<std::pair<const char*, int16_t>> cases = {
-        {"0", 1}, {"", 1}, {"abc", 1}, {"5000", 999}, {"2.5", 2}, {"3.5", 4}, {"999.6", 999}, {"-4", 1}, {"7 copies", 7}};
+    const std::vector<std::pair<const char*, int16_t>> cases = {{"0", 1},       {"", 1},    {"abc", 1},
+                                                                {"5000", 999},  {"2.5", 2}, {"3.5", 4},
+                                                                {"999.6", 999}, {"-4", 1},  {"7 copies", 7}};
     for (const auto& [text, copies] : cases) {
         SCOPED_TRACE(text);
         auto dialog = Open();
@@ -141,11 +144,12 @@ TEST_F(OptionsTest, LoadsEveryControlFromTheSettings) {
     EXPECT_FALSE(Control<QCheckBox>(*dialog, "chkExit")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(*dialog, "chkEmptyDirs")->isChecked());
     EXPECT_EQ(Control<QLabel>(*dialog, "lblPrinter")->text(), "Laser");
-    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(), "DejaVu Sans Mono, 11 " + messages[99]);
-    EXPECT_EQ(Control<QLabel>(*dialog, "Label3")->text().toStdString(), "%p  " + messages[91]);
-    EXPECT_EQ(Control<QLabel>(*dialog, "Label17")->text().toStdString(), "%l   " + messages[139]);
-    EXPECT_EQ(Control<QLabel>(*dialog, "Label20")->text().toStdString(), messages[71] + " :");
-    EXPECT_EQ(Control<QTabWidget>(*dialog, "TabStrip")->tabText(2).toStdString(), messages[141]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(),
+              "DejaVu Sans Mono, 11 " + messages[Msg::PointsUnit]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "Label3")->text().toStdString(), "%p  " + messages[Msg::CodeDirectory]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "Label17")->text().toStdString(), "%l   " + messages[Msg::CodeDriveLabel]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "Label20")->text().toStdString(), messages[Msg::TabHeaderFooter] + " :");
+    EXPECT_EQ(Control<QTabWidget>(*dialog, "TabStrip")->tabText(2).toStdString(), messages[Msg::TabFont]);
     ClickOK(*dialog);
     EXPECT_EQ(settings.Header, "  %p  ");
     EXPECT_EQ(Stored("Header"), "  %p  ");
@@ -192,7 +196,8 @@ TEST_F(OptionsTest, MarginsBelowThePrintersReachAreRaisedOnYes) {
         SetText(*dialog, "txtLeft", c.typed);
         ClickOK(*dialog);
         ASSERT_EQ(dialogs.questions.size(), 1u);
-        EXPECT_EQ(dialogs.questions[0].text.toStdString(), messages[101] + "\n" + messages[102]);
+        EXPECT_EQ(dialogs.questions[0].text.toStdString(),
+                  messages[Msg::MarginsTooSmall] + "\n" + messages[Msg::RaiseMarginsQuestion]);
         EXPECT_EQ(dialogs.questions[0].icon, QMessageBox::Question);
         EXPECT_EQ(dialogs.questions[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         EXPECT_TRUE(dialog->isVisible()) << "Yes keeps the dialog open with the new values";
@@ -243,7 +248,7 @@ TEST_F(OptionsTest, NoPrinterInstalledSkipsTheCheckAndRefusesThePrinterDialog) {
     SetText(*dialog, "txtLeft", "1");
     Control<QPushButton>(*dialog, "cmdPrinter")->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text.toStdString(), messages[100]);
+    EXPECT_EQ(dialogs.messages[0].text.toStdString(), messages[Msg::NoPrinterInstalled]);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     ClickOK(*dialog);
     EXPECT_EQ(dialogs.messages.size(), 1u);
@@ -262,7 +267,8 @@ TEST_F(OptionsTest, MarginsThatAreNoNumberAreRefused) {
         ClickOK(*dialog);
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Bottom"))) << dialogs.messages[0].text.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Bottom")))
+            << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(dialog->CurrentTab(), 2);
         EXPECT_EQ(dialog->focusWidget(), Box(*dialog, "txtBottom"));
         EXPECT_EQ(settings.MarginBottom, 20.0f);
@@ -272,11 +278,11 @@ TEST_F(OptionsTest, MarginsThatAreNoNumberAreRefused) {
 TEST_F(OptionsTest, UnitSwitchKeepsTheNumbersAndCancelRestoresMillimetres) {
     settings.Inches = false;
     auto dialog = Open();
-    EXPECT_EQ(Control<QLabel>(*dialog, "LabelMM1")->text().toStdString(), messages[104]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "LabelMM1")->text().toStdString(), messages[Msg::MillimeterUnit]);
     Control<QRadioButton>(*dialog, "optInches")->click();
     EXPECT_TRUE(settings.Inches) << "the unit changes at once";
     for (const char* unit : {"LabelMM1", "LabelMM2", "LabelMM3", "LabelMM4"}) {
-        EXPECT_EQ(Control<QLabel>(*dialog, unit)->text().toStdString(), messages[103]) << unit;
+        EXPECT_EQ(Control<QLabel>(*dialog, unit)->text().toStdString(), messages[Msg::InchUnit]) << unit;
     }
     EXPECT_EQ(Box(*dialog, "txtLeft")->text(), "20");
     EXPECT_EQ(Box(*dialog, "txtTop")->text(), "15");
@@ -309,10 +315,12 @@ TEST_F(OptionsTest, FontsAndTheHeaderFooterRule) {
 
     fontAnswer = std::nullopt;  // cancelled
     Control<QPushButton>(*dialog, "cmdFont")->click();
-    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(), "Courier New, 10 " + messages[99]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(),
+              "Courier New, 10 " + messages[Msg::PointsUnit]);
     fontAnswer = ui::FontChoice{"DejaVu Sans", 12.5};
     Control<QPushButton>(*dialog, "cmdFont")->click();
-    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(), "DejaVu Sans, 12 " + messages[99]);
+    EXPECT_EQ(Control<QLabel>(*dialog, "lblFont")->text().toStdString(),
+              "DejaVu Sans, 12 " + messages[Msg::PointsUnit]);
     fontAnswer = ui::FontChoice{"Liberation Serif", 7.5};
     hfButton->click();
     ASSERT_EQ(fontPresets.size(), 3u);

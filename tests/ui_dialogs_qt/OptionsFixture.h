@@ -9,7 +9,7 @@
 
 #include "tests/ui_dialogs_qt/DialogFixture.h"
 #include "tests/printer/RecordingSurface.h"
-#include "ui/frmOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kartolin;
 
@@ -19,12 +19,12 @@ class OptionsTest : public DialogTest {
 protected:
     OptionsTest() { dataDir = kResources; }
 
-    std::unique_ptr<ui::frmOptions> Open() {
+    std::unique_ptr<ui::OptionsDialog> Open() {
         const auto chooseFont = [this](QWidget*, const ui::FontChoice& preset) {
             fontPresets.push_back(preset);
             return fontAnswer;
         };
-        auto dialog = std::make_unique<ui::frmOptions>(Context(), surface, dataDir, chooseFont);
+        auto dialog = std::make_unique<ui::OptionsDialog>(Context(), surface, dataDir, chooseFont);
         dialog->show();
         return dialog;
     }

@@ -5,20 +5,22 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "ui/frmPrinter.h"
+#include "ui/PrinterDialog.h"
 #include "tests/ui_dialogs_qt/DialogFixture.h"
 #include "tests/printer/RecordingSurface.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace {
 
-using ui::frmPrinter;
+using ui::PrinterDialog;
 
 class PrinterDialogTest : public dialogtest::DialogTest {
 protected:
-    std::unique_ptr<frmPrinter> Open() {
-        auto dialog = std::make_unique<frmPrinter>(Context(), surface);
+    std::unique_ptr<PrinterDialog> Open() {
+        auto dialog = std::make_unique<PrinterDialog>(Context(), surface);
         dialog->show();
         return dialog;
     }
@@ -72,7 +74,7 @@ TEST_F(PrinterDialogTest, ListsTheInstalledPrintersAndSelectsTheCurrentOne) {
         EXPECT_EQ(printers->itemText(0), "Office");
         EXPECT_EQ(printers->currentText(), "Laser");
         EXPECT_EQ(Control<QComboBox>(*dialog, "cmbQuality")->itemText(2), "Medium");
-        EXPECT_EQ(Control<QRadioButton>(*dialog, "optDuplex1")->text().toStdString(), messages[109]);
+        EXPECT_EQ(Control<QRadioButton>(*dialog, "optDuplex1")->text().toStdString(), messages[Msg::DuplexHorizontal]);
     }
     settings.PrinterName = "Gone";
     auto dialog = Open();

@@ -11,9 +11,11 @@
 #include "findimport/FindWindowSource.h"
 #include "tests/support/EnglishMessages.h"
 #include "ui/QtText.h"
-#include "ui/frmFind.h"
+#include "ui/FindWindowDialog.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace uitest {
 namespace {
@@ -21,13 +23,13 @@ namespace {
 using testsupport::EnglishMessages;
 
 TEST(FindWindowChoice, NoneIsNothingAndOneIsTakenWithoutAsking) {
-    EXPECT_EQ(ui::frmFind::Choose(nullptr, EnglishMessages(), {}), std::nullopt);
-    EXPECT_EQ(ui::frmFind::Choose(nullptr, EnglishMessages(), {{"Only", 7}}), std::optional<std::size_t>(0));
+    EXPECT_EQ(ui::FindWindowDialog::Choose(nullptr, EnglishMessages(), {}), std::nullopt);
+    EXPECT_EQ(ui::FindWindowDialog::Choose(nullptr, EnglishMessages(), {{"Only", 7}}), std::optional<std::size_t>(0));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(FindWindowChoice, EqualTitlesAreTwoEntriesAndOkNeedsASelection) {
-    ui::frmFind dialog(EnglishMessages());
+    ui::FindWindowDialog dialog(EnglishMessages());
     dialog.Initialize({{"Search", 1}, {"Search", 2}, {"Other", 3}});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -36,7 +38,8 @@ TEST(FindWindowChoice, EqualTitlesAreTwoEntriesAndOkNeedsASelection) {
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), list->item(1)->text());
     EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), ui::ToQt(EnglishMessages()[136]));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              ui::ToQt(EnglishMessages()[Msg::SelectFindWindow]));
 
     list->clearSelection();
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -52,7 +55,7 @@ TEST(FindWindowChoice, EqualTitlesAreTwoEntriesAndOkNeedsASelection) {
 TEST(FindWindowChoice, CancelAndTheCloseBoxChooseNothing) {
     for (const bool closeBox : {false, true}) {
         QTimer::singleShot(0, [closeBox] {
-            auto* dialog = qobject_cast<ui::frmFind*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<ui::FindWindowDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             if (closeBox) {
                 dialog->close();
@@ -60,7 +63,8 @@ TEST(FindWindowChoice, CancelAndTheCloseBoxChooseNothing) {
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
             }
         });
-        EXPECT_EQ(ui::frmFind::Choose(nullptr, EnglishMessages(), {{"A", 1}, {"B", 2}}), std::nullopt) << closeBox;
+        EXPECT_EQ(ui::FindWindowDialog::Choose(nullptr, EnglishMessages(), {{"A", 1}, {"B", 2}}), std::nullopt)
+            << closeBox;
     }
 }
 

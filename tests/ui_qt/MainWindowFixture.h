@@ -22,7 +22,7 @@
 #include "tests/ui_qt/FakeDialogs.h"
 #include "ui/FittedLabel.h"
 #include "ui/QtText.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 using namespace kartolin;
 
@@ -52,12 +52,12 @@ protected:
     }
 
     // Creates and loads the window for a command line, then shows it.
-    ui::frmMain& Open(const app::CommandLine& line = {}) {
+    ui::MainWindow& Open(const app::CommandLine& line = {}) {
         ui::MainWindowServices services = this->services;
         services.dialogs = &dialogs;
         if (!services.printerInstalled) services.printerInstalled = [] { return false; };
         if (!services.defaultPrinter) services.defaultPrinter = [] { return std::optional<std::string>(); };
-        window = std::make_unique<ui::frmMain>(std::move(services));
+        window = std::make_unique<ui::MainWindow>(std::move(services));
         loadStatus = window->Load(app::WindowCommandLine(line));
         if (!loadStatus) {
             window->show();
@@ -80,7 +80,7 @@ protected:
     }
     // A style the start does not keep: normalising the start directory ends styles 5 and 6.
     void SetStyle(int32_t style) {
-        window->settings().Format = style;
+        window->settings().Format = static_cast<settings::ListingFormat>(style);
         window->MakeFormatLabel();
         window->MakePathLabel();
     }
@@ -89,7 +89,7 @@ protected:
     testsupport::TempTree tree;
     FakeDialogs dialogs;
     ui::MainWindowServices services;
-    std::unique_ptr<ui::frmMain> window;
+    std::unique_ptr<ui::MainWindow> window;
     std::optional<int> loadStatus;
 };
 

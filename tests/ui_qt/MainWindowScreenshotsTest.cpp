@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "tests/ui_qt/MainWindowFixture.h"
-#include "ui/frmProgress.h"
+#include "ui/ProgressDialog.h"
 
 using namespace kartolin;
 
@@ -44,7 +44,7 @@ TEST_F(Screenshots, MainWindowAndProgressDialog) {
     Open();
     Save(*window, "main-window.png");
 
-    ui::frmProgress progress(window->messages(), dialogs, window->runState().CancelRequested);
+    ui::ProgressDialog progress(window->messages(), dialogs, window->runState().CancelRequested);
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
     progress.ShowPath(ui::ToQt(tree.Path(relative)));

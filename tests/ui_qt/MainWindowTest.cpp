@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "lang/Msg.h"
 #include "output/Fields.h"
 #include "text/Names.h"
 #include "tests/ui_qt/MainWindowFixture.h"
@@ -15,6 +16,7 @@ namespace uitest {
 namespace {
 
 namespace fs = std::filesystem;
+using kartolin::lang::Msg;
 
 // Records the URLs the window asks the desktop to open.
 class UrlRecorder : public QObject {
@@ -50,7 +52,7 @@ TEST_F(MainWindowTest, CaptionsComeFromTheLanguageFileWithTheEnglishFallback) {
         {"cmdHelp", "&Help"},  // not in test.ini: from english.ini
     };
     for (const auto& [name, text] : captions) EXPECT_EQ(Str(Text(name)), text) << name;
-    EXPECT_EQ(window->messages()[25], "Include subdirectories");
+    EXPECT_EQ(window->messages()[Msg::StyleWithSubdirectories], "Include subdirectories");
     EXPECT_EQ(Str(Text("lblFormat")), "Include subdirectories");
     EXPECT_EQ(window->helpFile(), data + "/kartol40.html");
 }
@@ -90,8 +92,8 @@ TEST_F(MainWindowTest, AListFileOnTheCommandLineShowsMessage144AndLocksTheListBu
     Open(line);
 
     EXPECT_EQ(window->settings().Format, settings::kListFile);
-    EXPECT_EQ(Text("lblPath"), ui::ToQt(window->messages()[144]));
-    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[144]));
+    EXPECT_EQ(Text("lblPath"), ui::ToQt(window->messages()[Msg::StyleTextFileList]));
+    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleTextFileList]));
     for (const char* name : {"cmdBrowse", "cmdFilter", "cmdFormat"}) EXPECT_FALSE(Child(name)->isEnabled()) << name;
     EXPECT_TRUE(Child("cmdOK")->isEnabled());
 }
@@ -112,7 +114,7 @@ TEST_F(MainWindowTest, DroppingFoldersTakesTheFirstAndEndsTheFindWindowStyle) {
     Store({{"Path", tree.root()}});
     Open();
     SetStyle(settings::kFindWindowList);
-    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[135]));
+    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleFindList]));
     auto* label = Child("lblPath");
 
     // Text without a file list changes nothing.
@@ -128,7 +130,7 @@ TEST_F(MainWindowTest, DroppingFoldersTakesTheFirstAndEndsTheFindWindowStyle) {
     Drop(label, &folders);
     EXPECT_EQ(window->settings().Path, tree.Path("first"));
     EXPECT_EQ(window->settings().Format, settings::kNoSubdirectories);
-    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[24]));
+    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleNoSubdirectories]));
     EXPECT_EQ(Str(label->toolTip()), tree.Path("first"));
 
     // A dropped file becomes the start directory too; a path that is gone changes nothing.
@@ -154,7 +156,7 @@ TEST_F(MainWindowTest, BrowsingToAFolderSetsThePathAndStyle) {
     EXPECT_EQ(window->settings().Path, tree.Path("chosen"));
     EXPECT_EQ(window->settings().Format, settings::kNoSubdirectories);
     EXPECT_EQ(Str(Child("lblPath")->toolTip()), tree.Path("chosen"));
-    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[24]));
+    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleNoSubdirectories]));
 }
 
 TEST_F(MainWindowTest, LoadingAFilterFileRebuildsEveryLabelAndTheTarget) {
@@ -177,7 +179,7 @@ TEST_F(MainWindowTest, LoadingAFilterFileRebuildsEveryLabelAndTheTarget) {
         output::FilterDescription(window->settings(), window->messages(), platform::ReadLocaleFormats());
     EXPECT_EQ(Str(Child("lblFilter")->toolTip()), expected);
     EXPECT_NE(Str(Child("lblFilter")->toolTip()), before);
-    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[26]));
+    EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleTree]));
     EXPECT_EQ(Str(Child("lblPath")->toolTip()), tree.Path("music"));
     EXPECT_TRUE(Child<QRadioButton>("optScreen")->isChecked());
     EXPECT_EQ(window->runState().FilterFilePath, filterFile);
@@ -295,8 +297,9 @@ TEST_F(MainWindowTest, ACommandLineErrorIsShownAndEndsTheProgramWithoutSaving) {
     ASSERT_EQ(loadStatus, std::optional<int>(2));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(Str(dialogs.messages[0].text),
-              window->messages()[22] + "\nFilter file not found.\n\n" + window->messages()[23]);
+    EXPECT_EQ(Str(dialogs.messages[0].text), window->messages()[Msg::CommandLineErrorTitle] +
+                                                 "\nFilter file not found.\n\n" +
+                                                 window->messages()[Msg::ProgramWillEnd]);
     window.reset();
     EXPECT_FALSE(fs::exists(StorePath()));
 }
@@ -350,5 +353,3 @@ TEST_F(MainWindowTest, TheOutputFileDialogOffersSixTypesAndCompletesTheName) {
 }  // namespace uitest
 
 #include "MainWindowTest.moc"
-
-using namespace kartolin;

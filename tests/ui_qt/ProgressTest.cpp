@@ -9,9 +9,11 @@
 #include "tests/ui_qt/FakeDialogs.h"
 #include "ui/FittedLabel.h"
 #include "ui/QtText.h"
-#include "ui/frmProgress.h"
+#include "ui/ProgressDialog.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace uitest {
 namespace {
@@ -22,12 +24,14 @@ class ProgressTest : public ::testing::Test {
 protected:
     FakeDialogs dialogs;
     std::atomic<bool> cancel{false};
-    ui::frmProgress dialog{EnglishMessages(), dialogs, cancel};
+    ui::ProgressDialog dialog{EnglishMessages(), dialogs, cancel};
 };
 
 TEST_F(ProgressTest, StartsWithMessage111AndARunningTimer) {
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), ui::ToQt(EnglishMessages()[111]));
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), ui::ToQt(EnglishMessages()[42]));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(),
+              ui::ToQt(EnglishMessages()[Msg::Scanning]));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(),
+              ui::ToQt(EnglishMessages()[Msg::CancelButton]));
     EXPECT_EQ(dialog.barValue(), 0);
     EXPECT_TRUE(dialog.timerActive());
 }
@@ -36,7 +40,7 @@ TEST_F(ProgressTest, TheAnimationRisesEverMoreSlowlyThenFallsBackToTheReportedPr
     // Shown values 1, 1.95, 2.85, 3.7, ..., 7.75 (10 ticks), ..., 10.45 (19), peak 10.5 (20).
     std::vector<int> bar;
     for (int tick = 0; tick < 20; ++tick) {
-        dialog.Timer1_Timer();
+        dialog.advanceAnimation();
         bar.push_back(dialog.barValue());
     }
     EXPECT_EQ((std::vector<int>(bar.begin(), bar.begin() + 4)), (std::vector<int>{1, 2, 3, 4}));
@@ -48,7 +52,7 @@ TEST_F(ProgressTest, TheAnimationRisesEverMoreSlowlyThenFallsBackToTheReportedPr
     EXPECT_GE(dialog.barValue(), 10);  // the animation is still ahead
     int ticks = 0;
     while (dialog.timerActive() && ticks < 100) {
-        dialog.Timer1_Timer();
+        dialog.advanceAnimation();
         ++ticks;
     }
     EXPECT_FALSE(dialog.timerActive());
@@ -59,13 +63,13 @@ TEST_F(ProgressTest, TheAnimationRisesEverMoreSlowlyThenFallsBackToTheReportedPr
 
 TEST_F(ProgressTest, AFastFirstReportStopsTheAnimationAtTheFirstTick) {
     dialog.SetProgress(2);
-    dialog.Timer1_Timer();
+    dialog.advanceAnimation();
     EXPECT_FALSE(dialog.timerActive());
     EXPECT_EQ(dialog.barValue(), 2);
 }
 
 TEST_F(ProgressTest, WithoutReportsTheAnimationEndsAtZero) {
-    for (int tick = 0; tick < 100 && dialog.timerActive(); ++tick) dialog.Timer1_Timer();
+    for (int tick = 0; tick < 100 && dialog.timerActive(); ++tick) dialog.advanceAnimation();
     EXPECT_FALSE(dialog.timerActive());
     EXPECT_EQ(dialog.barValue(), 0);
 }
@@ -101,7 +105,7 @@ TEST_F(ProgressTest, CancelAsksAndOnlyYesSetsTheFlag) {
     QTest::keyClick(&dialog, Qt::Key_Escape);  // Escape asks like Cancel
     EXPECT_TRUE(cancel.load());
     ASSERT_EQ(dialogs.questions.size(), 2u);
-    EXPECT_EQ(dialogs.questions[1].text, ui::ToQt(EnglishMessages()[112]));
+    EXPECT_EQ(dialogs.questions[1].text, ui::ToQt(EnglishMessages()[Msg::CancelListingQuestion]));
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 #include "listing/OutputSink.h"
 #include "run/Driver.h"
 #include "tests/ui_qt/MainWindowFixture.h"
-#include "ui/frmFind.h"
-#include "ui/frmProgress.h"
+#include "ui/FindWindowDialog.h"
+#include "ui/ProgressDialog.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using kartolin::lang::Msg;
 
 namespace uitest {
 namespace {
@@ -52,32 +54,32 @@ public:
     RecordingWriter(std::unique_ptr<listing::Writer> real, std::shared_ptr<Log> log)
         : real_(std::move(real)), log_(std::move(log)) {}
 
-    void BeginDocument() override {
+    listing::Flow BeginDocument() override {
         log_->Add("BeginDocument");
-        real_->BeginDocument();
+        return real_->BeginDocument();
     }
-    void PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                        std::span<const int32_t> order, std::string_view summary) override {
+    listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                                 std::span<const int32_t> order, std::string_view summary) override {
         Wait();
         log_->Add("PrintDirectory");
-        real_->PrintDirectory(path, files, order, summary);
+        return real_->PrintDirectory(path, files, order, summary);
     }
-    void PrintDirectoryHeader(std::string_view path) override { real_->PrintDirectoryHeader(path); }
-    void PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
-        real_->PrintFileLine(path, record);
+    listing::Flow PrintDirectoryHeader(std::string_view path) override { return real_->PrintDirectoryHeader(path); }
+    listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
+        return real_->PrintFileLine(path, record);
     }
-    void PrintDirectoryLine(int32_t index) override { real_->PrintDirectoryLine(index); }
-    void EndDocument() override {
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override { return real_->PrintDirectoryLine(dir); }
+    listing::Flow EndDocument() override {
         log_->Add("EndDocument");
-        real_->EndDocument();
+        return real_->EndDocument();
     }
     void AbortDocument() override {
         log_->Add("AbortDocument");
         real_->AbortDocument();
     }
-    void PrintFindList() override {
+    listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
         log_->Add("PrintFindList");
-        real_->PrintFindList();
+        return real_->PrintFindList(title, rows);
     }
     kartolin::Status status() const override { return real_->status(); }
 
@@ -105,7 +107,7 @@ protected:
         }
     }
 
-    ui::frmMain& OpenRecording(bool gated) {
+    ui::MainWindow& OpenRecording(bool gated) {
         log = std::make_shared<RecordingWriter::Log>();
         log->gated = gated;
         services.makeWriter = [log = log](listing::RunContext& ctx) -> std::unique_ptr<listing::Writer> {
@@ -114,14 +116,14 @@ protected:
         return Open();
     }
 
-    ui::frmProgress* Progress() const {
+    ui::ProgressDialog* Progress() const {
         const ui::ListingRun* run = window->lastRun();
         return run ? run->progressDialog() : nullptr;
     }
 
     // Clicks OK and waits for the end of the run; its outcome.
     int RunToEnd(const std::function<void()>& whileRunning = {}) {
-        QSignalSpy finished(window.get(), &ui::frmMain::runFinished);
+        QSignalSpy finished(window.get(), &ui::MainWindow::runFinished);
         Click("cmdOK");
         if (whileRunning) whileRunning();
         // The run may have ended already (inside an answer to a question).
@@ -143,7 +145,7 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
 
     std::vector<int> bar;
     const int outcome = RunToEnd([&] {
-        ui::frmProgress* progress = Progress();
+        ui::ProgressDialog* progress = Progress();
         ASSERT_NE(progress, nullptr);
         EXPECT_TRUE(progress->isVisible());
         EXPECT_EQ(Str(progress->windowTitle()), "Kartolin - Printing");
@@ -166,7 +168,7 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
 
     const std::string text = testsupport::ReadFile(output);
     for (int d = 0; d < 25; ++d) EXPECT_NE(text.find("folder" + std::to_string(d)), std::string::npos) << d;
-    EXPECT_NE(text.find(window->messages()[118]), std::string::npos);  // the free-space line closes it
+    EXPECT_NE(text.find(window->messages()[Msg::FreeOf]), std::string::npos);  // the free-space line closes it
     EXPECT_EQ(window->runState().OutputKind, settings::kOutputText);
 }
 
@@ -186,7 +188,7 @@ TEST_F(RunTest, CancelAnsweredNoGoesOnAndYesAbandonsTheListing) {
         });
 
         ASSERT_EQ(dialogs.questions.size(), 1u);
-        EXPECT_EQ(dialogs.questions[0].text, ui::ToQt(window->messages()[112]));
+        EXPECT_EQ(dialogs.questions[0].text, ui::ToQt(window->messages()[Msg::CancelListingQuestion]));
         EXPECT_EQ(dialogs.questions[0].icon, QMessageBox::Question);
         EXPECT_EQ(dialogs.questions[0].buttons, QMessageBox::Yes | QMessageBox::No);
         const std::string text = testsupport::ReadFile(output);
@@ -194,12 +196,12 @@ TEST_F(RunTest, CancelAnsweredNoGoesOnAndYesAbandonsTheListing) {
             EXPECT_EQ(outcome, static_cast<int>(run::RunOutcome::Cancelled));
             EXPECT_TRUE(log->Has("AbortDocument"));
             EXPECT_FALSE(log->Has("EndDocument"));
-            EXPECT_EQ(text.find(window->messages()[118]), std::string::npos);
+            EXPECT_EQ(text.find(window->messages()[Msg::FreeOf]), std::string::npos);
         } else {
             EXPECT_EQ(outcome, static_cast<int>(run::RunOutcome::Completed));
             EXPECT_TRUE(log->Has("EndDocument"));
             EXPECT_FALSE(log->Has("AbortDocument"));
-            EXPECT_NE(text.find(window->messages()[118]), std::string::npos);
+            EXPECT_NE(text.find(window->messages()[Msg::FreeOf]), std::string::npos);
         }
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(window->isVisible());
@@ -316,7 +318,7 @@ TEST_F(RunTest, ThePrinterTargetWithoutAnInstalledPrinterSaysSo) {
     EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Failed));
     EXPECT_EQ(window->runState().OutputKind, settings::kOutputPrinter);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.indexOf(ui::ToQt(window->messages()[100])), -1)
+    EXPECT_NE(dialogs.messages[0].text.indexOf(ui::ToQt(window->messages()[Msg::NoPrinterInstalled])), -1)
         << Str(dialogs.messages[0].text);
     EXPECT_TRUE(window->isVisible());  // ExitWhenDone: nothing was printed
     EXPECT_TRUE(window->isEnabled());
@@ -353,7 +355,7 @@ TEST_F(RunTest, StyleFiveWithoutSearchWindowsShowsMessage138AndEndsCancelled) {
     dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("find.txt")), 0});
     EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Cancelled));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, ui::ToQt(window->messages()[138]));
+    EXPECT_EQ(dialogs.messages[0].text, ui::ToQt(window->messages()[Msg::NoFindWindowOpen]));
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(log->Has("AbortDocument"));
     EXPECT_FALSE(log->Has("PrintFindList"));
@@ -384,7 +386,7 @@ TEST_F(RunTest, WithSeveralSearchWindowsTheUserChoosesOneInFrmFind) {
     bool listed = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* find = qobject_cast<ui::frmFind*>(QApplication::activeModalWidget());
+        auto* find = qobject_cast<ui::FindWindowDialog*>(QApplication::activeModalWidget());
         if (!find) return;
         user.stop();
         EXPECT_EQ(Str(find->windowTitle()), "Kartolin - Select Find window");
@@ -409,7 +411,8 @@ TEST_F(RunTest, APdfFileIsThePrintedLayout) {
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     Open();
     dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("printed")), 5});
-    EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Completed)) << (dialogs.messages.empty() ? "" : Str(dialogs.messages[0].text));
+    EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Completed))
+        << (dialogs.messages.empty() ? "" : Str(dialogs.messages[0].text));
     EXPECT_EQ(window->runState().OutputKind, settings::kOutputPdf);
     EXPECT_EQ(testsupport::ReadFile(tree.Path("printed.pdf")).substr(0, 5), "%PDF-");
 }

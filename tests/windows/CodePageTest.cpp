@@ -70,7 +70,7 @@ TEST_F(CodePage, TheFileWritersOfPlainTextAskForItHtmlAndXmlDoNot) {
         listing::RunContext ctx{settings, run, messages, locale};
         Probe probe;
         ctx.sink = &probe;
-        run.OutputKind = c.kind;
+        run.OutputKind = static_cast<settings::OutputKind>(c.kind);
         EXPECT_NE(output::MakeFileWriter(ctx), nullptr);
         EXPECT_EQ(probe.asked, c.asks) << c.kind;
     }

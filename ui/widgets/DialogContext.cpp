@@ -23,13 +23,13 @@ QString WithoutAccessKey(const QString& caption) {
 
 void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin::Status& saved) {
     if (saved.ok()) return;
-    const std::string text = "The settings could not be saved: " + saved.error().message +
-                             "\nThe new values apply until the program ends.";
-    ctx.dialogs.Tell(parent, QMessageBox::Warning, MessageText(text));
+    const QString text = Message(ctx, lang::Msg::SettingsNotSaved).arg(MessageText(saved.error().message)) + u'\n' +
+                         Message(ctx, lang::Msg::ValuesApplyThisSession);
+    ctx.dialogs.Tell(parent, QMessageBox::Warning, text);
 }
 
-void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view text, QWidget* field) {
-    ctx.dialogs.Tell(parent, QMessageBox::Warning, MessageText(text));
+void RefuseInput(const DialogContext& ctx, QWidget* parent, const QString& text, QWidget* field) {
+    ctx.dialogs.Tell(parent, QMessageBox::Warning, text);
     if (!field) return;
     // A field on a hidden page (an Options tab) is brought into view by its caller.
     field->setFocus(Qt::OtherFocusReason);

@@ -32,9 +32,8 @@ struct DialogContext {
     std::function<void()> showHelp;        // F1 and the Help buttons; nothing when empty
 };
 
-// Message n of the table as a caption.
+// A text of the message table; one with placeholders is filled with QString::arg.
 inline QString Message(const DialogContext& ctx, lang::Msg id) { return ToQt(ctx.messages[id]); }
-inline QString Message(const DialogContext& ctx, int n) { return ToQt(ctx.messages[n]); }
 
 // A caption without its access-key marks ("&&" stays a literal "&").
 QString WithoutAccessKey(const QString& caption);
@@ -45,6 +44,6 @@ void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin
 
 // Shows `text` with an exclamation icon and puts the focus on `field` (selecting its
 // text when it is a text box).
-void RefuseInput(const DialogContext& ctx, QWidget* parent, std::string_view text, QWidget* field);
+void RefuseInput(const DialogContext& ctx, QWidget* parent, const QString& text, QWidget* field);
 
 }  // namespace kartolin::ui

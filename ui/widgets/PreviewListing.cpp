@@ -19,8 +19,11 @@
 #include "listing/RunContext.h"
 #include "text/SizeText.h"
 #include "settings/RunState.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
+
+using lang::Msg;
 
 namespace {
 
@@ -64,7 +67,7 @@ public:
     SampleRun(int style, const settings::Settings& user, const lang::MessageTable& messages,
               const platform::LocaleFormats& locale)
         : settings_(user), messages_(lang::ListingTexts(messages)), locale_(locale) {
-        settings_.Format = style;
+        settings_.Format = static_cast<settings::ListingFormat>(style);
         settings_.TextWidth = style == settings::kFindWindowList ? kPreviewFindListWidth : kPreviewTextWidth;
         settings_.Path = kRoot;
         settings_.SubLevel = 0;
@@ -84,8 +87,9 @@ public:
         out_ = std::make_unique<run::Dispatcher>(*ctx_, std::make_unique<output::TextWriter>(*ctx_, disk));
     }
 
+    // The sample goes to memory, which cannot fail: the writer's answers are always Continue.
     std::string Write() {
-        out_->BeginDocument();
+        (void)out_->BeginDocument();
         switch (settings_.Format) {
             case settings::kNoSubdirectories:
                 Block(kRoot, RootEntries());
@@ -107,7 +111,7 @@ public:
             default:
                 return {};
         }
-        out_->EndDocument();
+        (void)out_->EndDocument();
         return sink_.text();
     }
 
@@ -116,7 +120,8 @@ private:
         FileRecord r;
         r.Name = e.name;
         r.ShortName = platform::ToLower(e.name);
-        r.SizeText = e.size < 0 ? messages_[127] + "   " : text::FormatSize(e.size, lang::SizeUnits(messages_), locale_);
+        r.SizeText = e.size < 0 ? messages_[Msg::DirectorySizeMarker] + "   "
+                                : text::FormatSize(e.size, lang::SizeUnits(messages_), locale_);
         r.DateText = text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_);
         r.AttrText = text::AttributeText(e.attributes | (e.size < 0 ? 0u : platform::kAttrArchive));
         r.Level = level;
@@ -141,14 +146,15 @@ private:
         }
         const std::vector<int32_t> order = Order(records.size());
         const auto count = static_cast<int64_t>(records.size());
-        std::string summary = std::to_string(count) + ' ' + messages_[count == 1 ? 113 : 114] + ", " +
+        std::string summary = std::to_string(count) + ' ' +
+                              messages_[count == 1 ? Msg::FileSingular : Msg::FilesPlural] + ", " +
                               text::FormatSize(bytes, lang::SizeUnits(messages_), locale_);
-        out_->PrintDirectory(path, records, order, summary);
+        (void)out_->PrintDirectory(path, records, order, summary);
         AddTotals(count, bytes);
     }
 
     void Tree() {
-        out_->PrintDirectoryHeader(kRoot);
+        (void)out_->PrintDirectoryHeader(kRoot);
         std::vector<FileRecord> files;
         std::optional<FileRecord> directory;
         for (const auto& e : RootEntries()) {
@@ -161,21 +167,21 @@ private:
         if (!settings_.OrderAZ) std::reverse(files.begin(), files.end());
         const auto printSub = [&] {
             if (!directory) return;
-            out_->PrintFileLine(kRoot, *directory);
+            (void)out_->PrintFileLine(kRoot, *directory);
             std::vector<FileRecord> inner;
             for (const auto& e : SubEntries()) inner.push_back(Record(e, 1));
             if (!settings_.OrderAZ) std::reverse(inner.begin(), inner.end());
-            for (const auto& r : inner) out_->PrintFileLine(kSub, r);
+            for (const auto& r : inner) (void)out_->PrintFileLine(kSub, r);
         };
         if (!settings_.FilesFirst) printSub();
-        for (const auto& r : files) out_->PrintFileLine(kRoot, r);
+        for (const auto& r : files) (void)out_->PrintFileLine(kRoot, r);
         if (settings_.FilesFirst) printSub();
         AddTotals(static_cast<int64_t>(RootEntries().size()), Bytes(RootEntries()));
         AddTotals(static_cast<int64_t>(SubEntries().size()), Bytes(SubEntries()));
     }
 
     void DirectoryView() {
-        auto& list = ctx_->lists.DirList;
+        std::vector<DirRecord> list;
         DirRecord root;
         root.Name = kRoot;
         root.FullPath = kRoot;
@@ -194,21 +200,20 @@ private:
         root.SubtreeBytes = root.Bytes + sub.Bytes;
         list.push_back(std::move(root));
         list.push_back(std::move(sub));
-        for (std::size_t i = 0; i < list.size(); ++i) out_->PrintDirectoryLine(static_cast<int32_t>(i));
+        for (const DirRecord& dir : list) (void)out_->PrintDirectoryLine(dir);
         AddTotals(list[0].Files, list[0].Bytes);
         AddTotals(list[1].Files, list[1].Bytes);
     }
 
     void FindList() {
-        ctx_->lists.FindTitle = messages_[135];  // stands for the search window's title
+        const std::string title = messages_[Msg::StyleFindList];  // stands for the search window's title
         const auto row = [&](const SampleEntry& e, const char* folder) {
             return FindRecord{e.name, folder, text::FormatSize(e.size, lang::SizeUnits(messages_), locale_),
                               text::FormatDate(run_.DateFormatString + " hh:nn", e.when, locale_)};
         };
-        ctx_->lists.FindList.push_back(row(RootEntries()[3], kRoot));
-        ctx_->lists.FindList.push_back(row(RootEntries()[1], kRoot));
-        ctx_->lists.FindList.push_back(row(SubEntries()[1], kSub));
-        out_->PrintFindList();
+        const std::vector<FindRecord> rows{row(RootEntries()[3], kRoot), row(RootEntries()[1], kRoot),
+                                           row(SubEntries()[1], kSub)};
+        (void)out_->PrintFindList(title, rows);
     }
 
     static int64_t Bytes(const std::vector<SampleEntry>& entries) {

@@ -21,20 +21,21 @@ namespace kartolin::ui {
 
 class KeyPreview;
 
-class frmFormat final : public QDialog {
+class FormatDialog final : public QDialog {
     Q_OBJECT
 public:
     // `makeFormatLabel` rebuilds the main window's style label after OK (nothing when empty).
-    frmFormat(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent = nullptr);
-    ~frmFormat() override;
+    FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent = nullptr);
+    ~FormatDialog() override;
 
-    // The style whose preview picPreview shows; -1 before any.
+    // The style whose preview the picture shows; -1 before any.
     int PreviewStyle() const { return previewStyle_; }
 
+public slots:
+    void accept() override;  // OK
+
 private slots:
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void Command1_Click();
+    void editColumns();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,14 +55,14 @@ private:
     std::array<QPixmap, 6> previews_;
     int previewStyle_ = -1;
 
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    // optNoSub, optSub, optSubTree, optTree, optFull, optFind: index = style value.
-    std::array<QRadioButton*, 6> options_{};
-    QLabel* picPreview = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* Command1 = nullptr;
+    QGroupBox* styleBox_ = nullptr;
+    QLabel* styleCaption_ = nullptr;
+    // "optNoSub", "optSub", "optSubTree", "optTree", "optFull", "optFind": index = style value.
+    std::array<QRadioButton*, 6> styleOptions_{};
+    QLabel* previewPicture_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* columnsButton_ = nullptr;
 };
 
 }  // namespace kartolin::ui

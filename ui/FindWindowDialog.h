@@ -18,11 +18,11 @@ class QPushButton;
 
 namespace kartolin::ui {
 
-class frmFind final : public QDialog {
+class FindWindowDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    frmFind(const lang::MessageTable& messages, QWidget* parent = nullptr);
+    FindWindowDialog(const lang::MessageTable& messages, QWidget* parent = nullptr);
 
     // Fills the list with the windows' titles (two windows of the same title are two
     // entries) and selects the first.
@@ -36,13 +36,13 @@ public:
                                              const std::vector<listing::FindWindow>& windows);
 
 private slots:
-    void cmdOK_Click();
+    void chooseSelected();
 
 private:
-    QLabel* Label1 = nullptr;
-    QListWidget* lstFind = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QLabel* promptLabel_ = nullptr;
+    QListWidget* windowList_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     std::optional<std::size_t> choice_;
 };
 

@@ -11,60 +11,64 @@
 #include "ui/FittedLabel.h"
 #include "ui/Help.h"
 #include "ui/QtText.h"
-#include "ui/frmFilter.h"
-#include "ui/frmFormat.h"
-#include "ui/frmMain.h"
-#include "ui/frmOptions.h"
+#include "ui/FilterDialog.h"
+#include "ui/FormatDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
+
+using lang::Msg;
 
 namespace {
 constexpr std::string_view kScreenFileName = "~kt00001.tmp";
 }  // namespace
 
-void frmMain::AfterPathChange() {
+void MainWindow::AfterPathChange() {
     MakePathLabel();
     MakeFormatLabel();  // a style 5 or 6 has become 0
     UpdateListFileButtons();
 }
 
-void frmMain::cmdBrowse_Click() {
-    const std::optional<QString> folder = dialogs_->BrowseForFolder(this, ToQt(messages_[64]), ToQt(settings_.Path));
+void MainWindow::browse() {
+    const std::optional<QString> folder =
+        dialogs_->BrowseForFolder(this, ToQt(messages_[Msg::SelectDirectoryPrompt]), ToQt(settings_.Path));
     if (!folder) return;
     if (run::SetPath(settings_, FromQt(*folder))) AfterPathChange();
 }
 
-void frmMain::lblPath_Dropped(const QString& path) {
+void MainWindow::takeDroppedPath(const QString& path) {
     if (run::SetPath(settings_, FromQt(path))) AfterPathChange();
 }
 
 // The Filter, Format and Options dialogs; each saves its settings group on OK and
 // rebuilds the label it changes.
-void frmMain::cmdFilter_Click() {
+void MainWindow::editFilter() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    frmFilter dialog(ctx, [this] { MakeFilterLabel(); }, this);
+    FilterDialog dialog(ctx, [this] { MakeFilterLabel(); }, this);
     dialog.exec();
 }
 
-void frmMain::cmdFormat_Click() {
+void MainWindow::editFormat() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    frmFormat dialog(ctx, [this] { MakeFormatLabel(); }, this);
+    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, this);
     dialog.exec();
 }
 
-void frmMain::cmdOptions_Click() {
+void MainWindow::editOptions() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
     const auto printers = printer::qt::QtPageSurface::ForPrinter();
-    frmOptions dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
+    OptionsDialog dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
     dialog.exec();
 }
 
-std::string frmMain::FilterFileFolder() const {
+std::string MainWindow::FilterFileFolder() const {
     const std::string folder = text::ParentPath(run_.FilterFilePath);
     return folder.empty() ? platform::CurrentDirectory() : folder;
 }
 
-void frmMain::cmdLoad_Click() {
+void MainWindow::loadFilters() {
     const std::optional<std::string> file = ChooseFilterFileToLoad(*dialogs_, this, messages_, FilterFileFolder());
     if (!file) return;
     run_.FilterFilePath = *file;
@@ -75,7 +79,7 @@ void frmMain::cmdLoad_Click() {
     if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(loaded.error().message));
 }
 
-void frmMain::cmdSave_Click() {
+void MainWindow::saveFilters() {
     const std::optional<std::string> file = ChooseFilterFileToSave(
         *dialogs_, this, messages_, FilterFileFolder(), text::FileNamePart(run_.FilterFilePath));
     if (!file) return;
@@ -87,9 +91,9 @@ void frmMain::cmdSave_Click() {
     if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
 }
 
-void frmMain::cmdHelp_Click() { ShowHelp(helpFile_); }
+void MainWindow::showHelp() { ShowHelp(helpFile_); }
 
-void frmMain::cmdOK_Click() {
+void MainWindow::startListing() {
     if (listing_) return;
     settings_.OutputTo = GetOutputTo();
     bool privateFile = false;
@@ -102,7 +106,7 @@ void frmMain::cmdOK_Click() {
                 *dialogs_, this, messages_, platform::CurrentDirectory(), outputName_, outputType_);
             if (!choice) return;
             run_.OutputFileName = choice->path;
-            run_.OutputKind = choice->outputKind;
+            run_.OutputKind = static_cast<settings::OutputKind>(choice->outputKind);
             outputName_ = choice->path;
             outputType_ = TypeOfOutputKind(choice->outputKind);
             break;
@@ -122,7 +126,7 @@ void frmMain::cmdOK_Click() {
     StartRun(privateFile);
 }
 
-void frmMain::StartRun(bool privateFile) {
+void MainWindow::StartRun(bool privateFile) {
     endedRun_.reset();
     ui::RunRequest request{settings_, run_, messages_, locale_, services_.findWindows, services_.makeWriter,
                                privateFile};
@@ -135,7 +139,7 @@ void frmMain::StartRun(bool privateFile) {
     listing_->Start(this);
 }
 
-void frmMain::RunEnded(int outcome, const QString& error, int32_t outputTo) {
+void MainWindow::RunEnded(int outcome, const QString& error, int32_t outputTo) {
     // The run's finished() is being emitted: the run is kept until the next one starts.
     endedRun_ = std::move(listing_);
     unsetCursor();
@@ -161,13 +165,13 @@ void frmMain::RunEnded(int outcome, const QString& error, int32_t outputTo) {
     emit runFinished(outcome);
 }
 
-void frmMain::StartViewer() {
+void MainWindow::StartViewer() {
     // The viewer is started directly, without a shell, with the file as its only argument.
     const QString program = ToQt(settings_.TextViewer).trimmed();
     if (!program.isEmpty() && QProcess::startDetached(program, {ToQt(run_.OutputFileName)})) return;
     dialogs_->Tell(this, QMessageBox::Warning,
-                   QStringLiteral("The viewer \"%1\" could not be started. The listing is in the file\n%2")
-                       .arg(program, ToQt(run_.OutputFileName)));
+                   ToQt(messages_[Msg::ViewerNotStarted]).arg(program) + u' ' + ToQt(messages_[Msg::ListingIsInFile]) +
+                       u'\n' + ToQt(run_.OutputFileName));
 }
 
 }  // namespace kartolin::ui

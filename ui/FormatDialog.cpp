@@ -1,4 +1,4 @@
-#include "ui/frmFormat.h"
+#include "ui/FormatDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -13,23 +13,28 @@
 
 #include <algorithm>
 
-#include "ui/frmColumns.h"
+#include "ui/ColumnsDialog.h"
 #include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
 #include "ui/widgets/PreviewListing.h"
 #include "ui/widgets/PreviewPicture.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
 
+using lang::Msg;
+
 namespace {
 constexpr std::array<const char*, 6> kOptionNames{"optNoSub", "optSub", "optSubTree", "optTree", "optFull", "optFind"};
-constexpr std::array<int, 6> kOptionMessages{65, 66, 67, 37, 28, 135};
+constexpr std::array<Msg, 6> kOptionMessages{
+    Msg::FormatNoSubdirectories, Msg::FormatWithSubdirectories, Msg::FormatTree,
+    Msg::DirectoryView,          Msg::StyleFullPathList,        Msg::StyleFindList};
 constexpr int kPreviewLines = 30;
 constexpr double kPreviewPoints = 6.5;
 }  // namespace
 
-frmFormat::frmFormat(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent)
+FormatDialog::FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent)
     : QDialog(parent), ctx_(ctx), makeFormatLabel_(std::move(makeFormatLabel)) {
     setWindowTitle(QStringLiteral("Kartolin - Output Format"));
     BuildControls();
@@ -39,47 +44,47 @@ frmFormat::frmFormat(DialogContext& ctx, std::function<void()> makeFormatLabel, 
     keys_ = std::make_unique<KeyPreview>(this, HelpKey(ctx_.showHelp));
 }
 
-frmFormat::~frmFormat() = default;
+FormatDialog::~FormatDialog() = default;
 
-void frmFormat::BuildControls() {
-    Frame1 = Named<QGroupBox>("Frame1");
-    Label1 = Named<QLabel>("Label1");
+void FormatDialog::BuildControls() {
+    styleBox_ = Named<QGroupBox>("Frame1");
+    styleCaption_ = Named<QLabel>("Label1");
     auto* group = new QButtonGroup(this);
-    auto* column = new QVBoxLayout(Frame1);
-    column->addWidget(Label1);
-    for (std::size_t i = 0; i < options_.size(); ++i) {
-        options_[i] = Named<QRadioButton>(kOptionNames[i]);
-        group->addButton(options_[i], static_cast<int>(i));
-        column->addWidget(options_[i]);
+    auto* column = new QVBoxLayout(styleBox_);
+    column->addWidget(styleCaption_);
+    for (std::size_t i = 0; i < styleOptions_.size(); ++i) {
+        styleOptions_[i] = Named<QRadioButton>(kOptionNames[i]);
+        group->addButton(styleOptions_[i], static_cast<int>(i));
+        column->addWidget(styleOptions_[i]);
         // Double-clicking a style is OK, except for the Find-window list.
-        if (i != static_cast<std::size_t>(settings::kFindWindowList)) options_[i]->installEventFilter(this);
+        if (i != static_cast<std::size_t>(settings::kFindWindowList)) styleOptions_[i]->installEventFilter(this);
     }
     column->addStretch();
     // Clicks and the arrow keys alike: the preview follows the selection.
     connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) ShowFormat(-1);
     });
-    options_[settings::kFindWindowList]->setToolTip(
+    styleOptions_[settings::kFindWindowList]->setToolTip(
         QStringLiteral("Lists the result list of a search window of the file manager"));
 
-    picPreview = Named<QLabel>("picPreview");
-    picPreview->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    picPreview->setToolTip(QStringLiteral("What this listing style prints"));
+    previewPicture_ = Named<QLabel>("picPreview");
+    previewPicture_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    previewPicture_->setToolTip(QStringLiteral("What this listing style prints"));
 
     const CommandButtons commands = MakeCommandButtons(WithHelp::No);
-    cmdOK = commands.ok;
-    cmdCancel = commands.cancel;
+    okButton_ = commands.ok;
+    cancelButton_ = commands.cancel;
     QDialogButtonBox* buttons = commands.box;
-    Command1 = Named<QPushButton>("Command1");
-    connect(cmdOK, &QPushButton::clicked, this, &frmFormat::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmFormat::cmdCancel_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmFormat::Command1_Click);
+    columnsButton_ = Named<QPushButton>("Command1");
+    connect(okButton_, &QPushButton::clicked, this, &FormatDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(columnsButton_, &QPushButton::clicked, this, &FormatDialog::editColumns);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(Frame1);
-    body->addWidget(picPreview, 1);
+    body->addWidget(styleBox_);
+    body->addWidget(previewPicture_, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Command1);
+    bottom->addWidget(columnsButton_);
     bottom->addStretch();
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
@@ -87,15 +92,15 @@ void frmFormat::BuildControls() {
     layout->addLayout(bottom);
 }
 
-void frmFormat::SetCaptions() {
-    for (std::size_t i = 0; i < options_.size(); ++i) options_[i]->setText(Message(ctx_, kOptionMessages[i]));
-    Label1->setText(Message(ctx_, 31));
-    cmdOK->setText(Message(ctx_, 13));
-    cmdCancel->setText(Message(ctx_, 42));
-    Command1->setText(Message(ctx_, 68));
+void FormatDialog::SetCaptions() {
+    for (std::size_t i = 0; i < styleOptions_.size(); ++i) styleOptions_[i]->setText(Message(ctx_, kOptionMessages[i]));
+    styleCaption_->setText(Message(ctx_, Msg::FileView));
+    okButton_->setText(Message(ctx_, Msg::OkButton));
+    cancelButton_->setText(Message(ctx_, Msg::CancelButton));
+    columnsButton_->setText(Message(ctx_, Msg::ColumnsButton));
 }
 
-void frmFormat::RenderPreviews() {
+void FormatDialog::RenderPreviews() {
     const QFont font = PreviewFont(kPreviewPoints);
     QSize largest;
     for (int style = 0; style < static_cast<int>(previews_.size()); ++style) {
@@ -104,49 +109,48 @@ void frmFormat::RenderPreviews() {
         largest = largest.expandedTo(previews_[static_cast<std::size_t>(style)].size());
     }
     // The picture keeps one size, so the dialog does not jump from style to style.
-    picPreview->setMinimumSize(largest);
-    if (previewStyle_ >= 0) picPreview->setPixmap(previews_[static_cast<std::size_t>(previewStyle_)]);
+    previewPicture_->setMinimumSize(largest);
+    if (previewStyle_ >= 0) previewPicture_->setPixmap(previews_[static_cast<std::size_t>(previewStyle_)]);
 }
 
-int frmFormat::ReadFormatFromButtons() const {
+int FormatDialog::ReadFormatFromButtons() const {
     for (const int style : {0, 1, 2, 3, 5}) {
-        if (options_[static_cast<std::size_t>(style)]->isChecked()) return style;
+        if (styleOptions_[static_cast<std::size_t>(style)]->isChecked()) return style;
     }
     return settings::kFullPathList;
 }
 
-void frmFormat::ShowFormat(int value) {
+void FormatDialog::ShowFormat(int value) {
     if (value == -1) value = ReadFormatFromButtons();
     if (value < 0 || value > settings::kFindWindowList) return;
     const auto i = static_cast<std::size_t>(value);
-    options_[i]->setChecked(true);
-    picPreview->setPixmap(previews_[i]);
+    styleOptions_[i]->setChecked(true);
+    previewPicture_->setPixmap(previews_[i]);
     previewStyle_ = value;
 }
 
-bool frmFormat::eventFilter(QObject* watched, QEvent* event) {
+bool FormatDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (auto* option = qobject_cast<QRadioButton*>(watched)) {
             option->setChecked(true);
-            cmdOK_Click();
+            accept();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmFormat::cmdOK_Click() {
-    ctx_.settings.Format = ReadFormatFromButtons();
+void FormatDialog::accept() {
+    ctx_.settings.Format = static_cast<settings::ListingFormat>(ReadFormatFromButtons());
     ReportSaveFailure(ctx_, this, ctx_.storage.SaveFormat());
     if (makeFormatLabel_) makeFormatLabel_();
-    accept();
+    QDialog::accept();
 }
 
-void frmFormat::cmdCancel_Click() { reject(); }
 
-void frmFormat::Command1_Click() {
-    frmColumns columns(ctx_, this);
+void FormatDialog::editColumns() {
+    ColumnsDialog columns(ctx_, this);
     columns.exec();
     // The columns shape the file-view and directory-view previews.
     RenderPreviews();

@@ -4,7 +4,7 @@
 //
 // The window owns the program's settings, run state, settings store and message table.
 // Its load carries out the command line; closing it saves all settings. Files:
-// frmMain.cpp (controls, captions, label builders, load and unload), frmMainActions.cpp
+// MainWindow.cpp (controls, captions, label builders, load and unload), MainWindowActions.cpp
 // (the buttons, the drop, the run).
 #pragma once
 
@@ -65,12 +65,12 @@ struct MainWindowServices {
     ui::WriterFactory makeWriter;                            // ui::MakeWriter
 };
 
-class frmMain final : public QWidget {
+class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmMain(MainWindowServices services = {}, QWidget* parent = nullptr);
-    ~frmMain() override;
+    explicit MainWindow(MainWindowServices services = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load: all settings from the store, the messages, the captions, the command line,
     // the file target when no printer is installed. nullopt when the window is to be shown;
@@ -84,7 +84,7 @@ public:
     void MakePathLabel();
     // The output target: 0 printer, 1 file, 2 screen; another value changes nothing.
     void SetOutputTo(int32_t value);
-    int32_t GetOutputTo() const;
+    settings::OutputTarget GetOutputTo() const;
 
     settings::Settings& settings() { return settings_; }
     settings::RunState& runState() { return run_; }
@@ -106,15 +106,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void cmdBrowse_Click();
-    void cmdFilter_Click();
-    void cmdFormat_Click();
-    void cmdOptions_Click();
-    void cmdLoad_Click();
-    void cmdSave_Click();
-    void cmdOK_Click();
-    void cmdHelp_Click();
-    void lblPath_Dropped(const QString& path);
+    void browse();
+    void editFilter();
+    void editFormat();
+    void editOptions();
+    void loadFilters();
+    void saveFilters();
+    void startListing();
+    void showHelp();
+    void takeDroppedPath(const QString& path);
 
 private:
     void BuildControls();
@@ -146,26 +146,27 @@ private:
     std::unique_ptr<ui::ListingRun> listing_;
     std::unique_ptr<ui::ListingRun> endedRun_;
 
-    QLabel* Label1 = nullptr;
-    FittedLabel* lblPath = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QLabel* Label3 = nullptr;
-    FittedLabel* lblFilter = nullptr;
-    QPushButton* cmdFilter = nullptr;
-    QLabel* Label2 = nullptr;
-    FittedLabel* lblFormat = nullptr;
-    QPushButton* cmdFormat = nullptr;
-    QLabel* Label4 = nullptr;
-    QFrame* fraTo = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QPushButton* cmdLoad = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdOptions = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    // The controls; each carries its control name as objectName ("lblPath", "cmdOK", ...).
+    QLabel* directoryCaption_ = nullptr;
+    FittedLabel* pathLabel_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QLabel* filterCaption_ = nullptr;
+    FittedLabel* filterLabel_ = nullptr;
+    QPushButton* filterButton_ = nullptr;
+    QLabel* formatCaption_ = nullptr;
+    FittedLabel* formatLabel_ = nullptr;
+    QPushButton* formatButton_ = nullptr;
+    QLabel* outputCaption_ = nullptr;
+    QFrame* outputFrame_ = nullptr;
+    QRadioButton* printerOption_ = nullptr;
+    QRadioButton* fileOption_ = nullptr;
+    QRadioButton* screenOption_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* optionsButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
 };
 
 }  // namespace kartolin::ui

@@ -1,10 +1,10 @@
 // The progress dialog of a run ("Kartolin - Printing"): the directory being scanned, the
 // bar, and Cancel, which asks before it sets CancelRequested. Because the first directories
-// of a large tree may take long before any share is reported, Timer1 moves the bar by
+// of a large tree may take long before any share is reported, a timer moves the bar by
 // itself at the start, ever more slowly, until the reported progress overtakes it.
 //
 // The dialog lives on the GUI thread; the run's worker thread reaches it through
-// queued calls (see app/gui/ListingRun).
+// queued calls (see ui/ListingRun).
 #pragma once
 
 #include <QDialog>
@@ -24,13 +24,13 @@ namespace kartolin::ui {
 
 class FittedLabel;
 
-class frmProgress final : public QDialog {
+class ProgressDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    frmProgress(const lang::MessageTable& messages, UserDialogs& dialogs, std::atomic<bool>& cancelRequested,
-                QWidget* parent = nullptr);
-    ~frmProgress() override;
+    ProgressDialog(const lang::MessageTable& messages, UserDialogs& dialogs, std::atomic<bool>& cancelRequested,
+                   QWidget* parent = nullptr);
+    ~ProgressDialog() override;
 
     // Adds a finished share (percent); the sum never goes above 100.
     void SetProgress(int32_t value);
@@ -40,10 +40,11 @@ public:
     // True while the Cancel question is open.
     bool asking() const { return asking_; }
     int barValue() const;
-    bool timerActive() const { return Timer1.isActive(); }
+    bool timerActive() const { return animationTimer_.isActive(); }
 
 public slots:
-    void Timer1_Timer();
+    // One tick of the start animation (the timer's; tests call it directly).
+    void advanceAnimation();
 
 signals:
     // The Cancel question was answered.
@@ -53,7 +54,7 @@ protected:
     void reject() override;  // Escape and the close box ask like Cancel
 
 private slots:
-    void cmdCancel_Click();
+    void askToCancel();
 
 private:
     void UpdateBar();
@@ -62,14 +63,14 @@ private:
     UserDialogs& dialogs_;
     std::atomic<bool>& cancelRequested_;
 
-    FittedLabel* lblProgress = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QTimer Timer1;
+    FittedLabel* pathLabel_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTimer animationTimer_;
 
-    int32_t ProgressTarget = 0;
-    float ProgressShown = 0;
-    float ProgressStep = 1.0f;
+    int32_t progressTarget_ = 0;
+    float animationValue_ = 0;
+    float animationStep_ = 1.0f;
     bool asking_ = false;
 };
 

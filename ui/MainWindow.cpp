@@ -1,4 +1,4 @@
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -25,8 +25,11 @@
 #include "ui/Help.h"
 #include "ui/QtText.h"
 #include "lang/Messages.h"
+#include "lang/Msg.h"
 
 namespace kartolin::ui {
+
+using lang::Msg;
 
 namespace {
 
@@ -70,7 +73,7 @@ void WriteStandardError(std::string_view text) {
 
 }  // namespace
 
-frmMain::frmMain(MainWindowServices services, QWidget* parent)
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       store_(platform::SettingsStorePath(settings::kStoreApplication)),
@@ -103,122 +106,122 @@ frmMain::frmMain(MainWindowServices services, QWidget* parent)
     BuildControls();
 }
 
-frmMain::~frmMain() {
+MainWindow::~MainWindow() {
     // A run still going (the program quits) ends while the whole window still exists.
     listing_.reset();
 }
 
-void frmMain::BuildControls() {
-    Label1 = MakeLabel(this, "Label1");
-    lblPath = MakeFittedLabel(this, "lblPath");
-    cmdBrowse = MakeButton(this, "cmdBrowse");
-    Label3 = MakeLabel(this, "Label3");
-    lblFilter = MakeFittedLabel(this, "lblFilter");
-    cmdFilter = MakeButton(this, "cmdFilter");
-    Label2 = MakeLabel(this, "Label2");
-    lblFormat = MakeFittedLabel(this, "lblFormat");
-    cmdFormat = MakeButton(this, "cmdFormat");
-    Label4 = MakeLabel(this, "Label4");
+void MainWindow::BuildControls() {
+    directoryCaption_ = MakeLabel(this, "Label1");
+    pathLabel_ = MakeFittedLabel(this, "lblPath");
+    browseButton_ = MakeButton(this, "cmdBrowse");
+    filterCaption_ = MakeLabel(this, "Label3");
+    filterLabel_ = MakeFittedLabel(this, "lblFilter");
+    filterButton_ = MakeButton(this, "cmdFilter");
+    formatCaption_ = MakeLabel(this, "Label2");
+    formatLabel_ = MakeFittedLabel(this, "lblFormat");
+    formatButton_ = MakeButton(this, "cmdFormat");
+    outputCaption_ = MakeLabel(this, "Label4");
 
-    fraTo = new QFrame(this);
-    fraTo->setObjectName(QStringLiteral("fraTo"));
-    fraTo->setFrameShape(QFrame::NoFrame);
-    optPrinter = MakeOption(fraTo, "optPrinter");
-    optFile = MakeOption(fraTo, "optFile");
-    optScreen = MakeOption(fraTo, "optScreen");
-    auto* targets = new QButtonGroup(fraTo);
-    targets->addButton(optPrinter, 0);
-    targets->addButton(optFile, 1);
-    targets->addButton(optScreen, 2);
-    auto* targetRow = new QHBoxLayout(fraTo);
+    outputFrame_ = new QFrame(this);
+    outputFrame_->setObjectName(QStringLiteral("fraTo"));
+    outputFrame_->setFrameShape(QFrame::NoFrame);
+    printerOption_ = MakeOption(outputFrame_, "optPrinter");
+    fileOption_ = MakeOption(outputFrame_, "optFile");
+    screenOption_ = MakeOption(outputFrame_, "optScreen");
+    auto* targets = new QButtonGroup(outputFrame_);
+    targets->addButton(printerOption_, 0);
+    targets->addButton(fileOption_, 1);
+    targets->addButton(screenOption_, 2);
+    auto* targetRow = new QHBoxLayout(outputFrame_);
     targetRow->setContentsMargins(0, 0, 0, 0);
-    targetRow->addWidget(optPrinter);
-    targetRow->addWidget(optFile);
-    targetRow->addWidget(optScreen);
+    targetRow->addWidget(printerOption_);
+    targetRow->addWidget(fileOption_);
+    targetRow->addWidget(screenOption_);
     targetRow->addStretch(1);
-    optPrinter->setChecked(true);
+    printerOption_->setChecked(true);
 
-    cmdLoad = MakeButton(this, "cmdLoad");
-    cmdSave = MakeButton(this, "cmdSave");
-    cmdOptions = MakeButton(this, "cmdOptions");
-    cmdOK = MakeButton(this, "cmdOK");
-    cmdCancel = MakeButton(this, "cmdCancel");
-    cmdHelp = MakeButton(this, "cmdHelp");
+    loadButton_ = MakeButton(this, "cmdLoad");
+    saveButton_ = MakeButton(this, "cmdSave");
+    optionsButton_ = MakeButton(this, "cmdOptions");
+    okButton_ = MakeButton(this, "cmdOK");
+    closeButton_ = MakeButton(this, "cmdCancel");
+    helpButton_ = MakeButton(this, "cmdHelp");
 
     // The path label is bold, and so is the font its shortening measures with.
     QFont bold = font();
     bold.setBold(true);
-    lblPath->setFont(bold);
-    lblPath->setAcceptDrops(true);
-    lblPath->setMinimumWidth(QFontMetrics(bold).averageCharWidth() * kValueCharacters);
-    lblFilter->setMinimumWidth(lblPath->minimumWidth());
-    lblFormat->setMinimumWidth(lblPath->minimumWidth());
+    pathLabel_->setFont(bold);
+    pathLabel_->setAcceptDrops(true);
+    pathLabel_->setMinimumWidth(QFontMetrics(bold).averageCharWidth() * kValueCharacters);
+    filterLabel_->setMinimumWidth(pathLabel_->minimumWidth());
+    formatLabel_->setMinimumWidth(pathLabel_->minimumWidth());
 
     // Four rows of label, value and button, then the two rows of three buttons under the
     // value and button columns.
     auto* grid = new QGridLayout(this);
-    const std::array<std::array<QWidget*, 3>, 3> rows{{{Label1, lblPath, cmdBrowse},
-                                                       {Label3, lblFilter, cmdFilter},
-                                                       {Label2, lblFormat, cmdFormat}}};
+    const std::array<std::array<QWidget*, 3>, 3> rows{{{directoryCaption_, pathLabel_, browseButton_},
+                                                       {filterCaption_, filterLabel_, filterButton_},
+                                                       {formatCaption_, formatLabel_, formatButton_}}};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) grid->addWidget(rows[row][column], row, column);
     }
-    grid->addWidget(Label4, 3, 0);
-    grid->addWidget(fraTo, 3, 1, 1, 2);
+    grid->addWidget(outputCaption_, 3, 0);
+    grid->addWidget(outputFrame_, 3, 1, 1, 2);
     grid->setRowMinimumHeight(4, fontMetrics().height() / 2);
 
     auto* buttons = new QGridLayout;
-    const std::array<std::array<QPushButton*, 3>, 2> buttonRows{{{cmdLoad, cmdSave, cmdOptions},
-                                                                 {cmdOK, cmdCancel, cmdHelp}}};
+    const std::array<std::array<QPushButton*, 3>, 2> buttonRows{{{loadButton_, saveButton_, optionsButton_},
+                                                                 {okButton_, closeButton_, helpButton_}}};
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
             buttons->addWidget(buttonRows[row][column], row, column);
             buttons->setColumnStretch(column, 1);
         }
     }
-    buttons->setRowMinimumHeight(1, cmdOK->sizeHint().height());
+    buttons->setRowMinimumHeight(1, okButton_->sizeHint().height());
     grid->addLayout(buttons, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
 
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
-    connect(cmdFilter, &QPushButton::clicked, this, &frmMain::cmdFilter_Click);
-    connect(cmdFormat, &QPushButton::clicked, this, &frmMain::cmdFormat_Click);
-    connect(cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
-    connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMain::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
-    connect(lblPath, &FittedLabel::pathDropped, this, &frmMain::lblPath_Dropped);
+    connect(browseButton_, &QPushButton::clicked, this, &MainWindow::browse);
+    connect(filterButton_, &QPushButton::clicked, this, &MainWindow::editFilter);
+    connect(formatButton_, &QPushButton::clicked, this, &MainWindow::editFormat);
+    connect(optionsButton_, &QPushButton::clicked, this, &MainWindow::editOptions);
+    connect(loadButton_, &QPushButton::clicked, this, &MainWindow::loadFilters);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::saveFilters);
+    connect(okButton_, &QPushButton::clicked, this, &MainWindow::startListing);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(pathLabel_, &FittedLabel::pathDropped, this, &MainWindow::takeDroppedPath);
     // F1 opens the help whichever control has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &frmMain::cmdHelp_Click);
+    connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
 }
 
-void frmMain::SetCaptions() {
-    const auto caption = [this](int index) { return ToQt(messages_[index]); };
-    Label1->setText(caption(0));
-    Label3->setText(caption(1));
-    Label2->setText(caption(2));
-    Label4->setText(caption(3));
-    cmdBrowse->setText(caption(4));
-    cmdBrowse->setToolTip(PlainToolTip(caption(64)));
-    cmdFilter->setText(caption(5));
-    cmdFormat->setText(caption(6));
-    optPrinter->setText(caption(7));
-    optFile->setText(caption(8));
-    optScreen->setText(caption(9));
-    cmdLoad->setText(caption(10));
-    cmdSave->setText(caption(11));
-    cmdOptions->setText(caption(12));
-    cmdOK->setText(caption(13));
-    cmdCancel->setText(caption(14));
-    cmdHelp->setText(caption(15));
+void MainWindow::SetCaptions() {
+    const auto caption = [this](lang::Msg id) { return ToQt(messages_[id]); };
+    directoryCaption_->setText(caption(Msg::DirectoryCaption));
+    filterCaption_->setText(caption(Msg::FilterCaption));
+    formatCaption_->setText(caption(Msg::OutputFormatCaption));
+    outputCaption_->setText(caption(Msg::OutputToCaption));
+    browseButton_->setText(caption(Msg::BrowseButton));
+    browseButton_->setToolTip(PlainToolTip(caption(Msg::SelectDirectoryPrompt)));
+    filterButton_->setText(caption(Msg::FilterButton));
+    formatButton_->setText(caption(Msg::FormatButton));
+    printerOption_->setText(caption(Msg::OutputToPrinter));
+    fileOption_->setText(caption(Msg::OutputToFile));
+    screenOption_->setText(caption(Msg::OutputToScreen));
+    loadButton_->setText(caption(Msg::LoadFiltersButton));
+    saveButton_->setText(caption(Msg::SaveFiltersButton));
+    optionsButton_->setText(caption(Msg::OptionsButton));
+    okButton_->setText(caption(Msg::OkButton));
+    closeButton_->setText(caption(Msg::CloseButton));
+    helpButton_->setText(caption(Msg::HelpButton));
 }
 
-std::optional<int> frmMain::Load(const ApplyCommandLine& applyCommandLine) {
+std::optional<int> MainWindow::Load(const ApplyCommandLine& applyCommandLine) {
     // A store that cannot be read gives the defaults, as a missing one does.
     (void)store_.Load();
     (void)storage_->LoadAllSettings();
@@ -236,7 +239,7 @@ std::optional<int> frmMain::Load(const ApplyCommandLine& applyCommandLine) {
     }
     if (outcome.typeGiven) {
         // A PDF file is a file target here: its save dialog comes with PDF preselected.
-        if (run_.OutputKind == settings::kOutputPdf) settings_.OutputTo = 1;
+        if (run_.OutputKind == settings::kOutputPdf) settings_.OutputTo = settings::kToFile;
         outputType_ = TypeOfOutputKind(run_.OutputKind);
         SetOutputTo(settings_.OutputTo);
     }
@@ -249,11 +252,11 @@ std::optional<int> frmMain::Load(const ApplyCommandLine& applyCommandLine) {
     MakeFilterLabel();
     MakeFormatLabel();
     UpdateListFileButtons();
-    cmdOK->setFocus();
+    okButton_->setFocus();
     return std::nullopt;
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (listing_) {
         // The run's progress dialog ends it; the window stays until then.
         event->ignore();
@@ -266,51 +269,53 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmMain::MakeFilterLabel() {
+void MainWindow::MakeFilterLabel() {
     const QString text = ToQt(output::FilterDescription(settings_, messages_, locale_));
-    lblFilter->SetContent(text, FittedLabel::Fit::End);
-    lblFilter->setToolTip(PlainToolTip(text));
+    filterLabel_->SetContent(text, FittedLabel::Fit::End);
+    filterLabel_->setToolTip(PlainToolTip(text));
 }
 
-void frmMain::MakeFormatLabel() {
-    static constexpr std::array<int, 7> kStyleMessages{24, 25, 26, 27, 28, 135, 144};
+void MainWindow::MakeFormatLabel() {
+    static constexpr std::array<Msg, 7> kStyleMessages{
+        Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories, Msg::StyleTree,        Msg::StyleDirectoryView,
+        Msg::StyleFullPathList,     Msg::StyleFindList,           Msg::StyleTextFileList};
     const int32_t style = settings_.Format;
     if (style < 0 || style >= static_cast<int32_t>(kStyleMessages.size())) return;
     const QString text = ToQt(messages_[kStyleMessages[static_cast<std::size_t>(style)]]);
-    lblFormat->SetContent(text, FittedLabel::Fit::End);
-    lblFormat->setToolTip(PlainToolTip(text));
+    formatLabel_->SetContent(text, FittedLabel::Fit::End);
+    formatLabel_->setToolTip(PlainToolTip(text));
 }
 
-void frmMain::MakePathLabel() {
+void MainWindow::MakePathLabel() {
     if (settings_.Format == settings::kListFile) {
-        lblPath->SetContent(ToQt(messages_[144]), FittedLabel::Fit::Whole);
+        pathLabel_->SetContent(ToQt(messages_[Msg::StyleTextFileList]), FittedLabel::Fit::Whole);
         return;
     }
     const QString path = ToQt(settings_.Path);
-    lblPath->SetContent(path, FittedLabel::Fit::Path);
-    lblPath->setToolTip(PlainToolTip(path));
+    pathLabel_->SetContent(path, FittedLabel::Fit::Path);
+    pathLabel_->setToolTip(PlainToolTip(path));
 }
 
-void frmMain::SetOutputTo(int32_t value) {
+void MainWindow::SetOutputTo(int32_t value) {
     switch (value) {
-        case 0: optPrinter->setChecked(true); break;
-        case 1: optFile->setChecked(true); break;
-        case 2: optScreen->setChecked(true); break;
+        case 0: printerOption_->setChecked(true); break;
+        case 1: fileOption_->setChecked(true); break;
+        case 2: screenOption_->setChecked(true); break;
         default: break;
     }
 }
 
-int32_t frmMain::GetOutputTo() const {
-    if (optPrinter->isChecked()) return 0;
-    if (optFile->isChecked()) return 1;
-    return 2;
+settings::OutputTarget MainWindow::GetOutputTo() const {
+    if (printerOption_->isChecked()) return settings::kToPrinter;
+    if (fileOption_->isChecked()) return settings::kToFile;
+    return settings::kToScreen;
 }
 
-void frmMain::UpdateListFileButtons() {
+void MainWindow::UpdateListFileButtons() {
     const bool enabled = settings_.Format != settings::kListFile;
-    cmdBrowse->setEnabled(enabled);
-    cmdFilter->setEnabled(enabled);
-    cmdFormat->setEnabled(enabled);
+    browseButton_->setEnabled(enabled);
+    filterButton_->setEnabled(enabled);
+    formatButton_->setEnabled(enabled);
 }
 
 }  // namespace kartolin::ui

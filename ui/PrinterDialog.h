@@ -25,20 +25,19 @@ class KeyPreview;
 
 namespace kartolin::ui {
 
-class frmPrinter final : public QDialog {
+class PrinterDialog final : public QDialog {
     Q_OBJECT
 public:
-    frmPrinter(ui::DialogContext& ctx, printer::PageSurface& surface, QWidget* parent = nullptr);
-    ~frmPrinter() override;
+    PrinterDialog(ui::DialogContext& ctx, printer::PageSurface& surface, QWidget* parent = nullptr);
+    ~PrinterDialog() override;
 
-private slots:
-    void cmdOK_Click();
-    void cmdCancel_Click();
+public slots:
+    void accept() override;  // OK
 
 private:
     void BuildControls();
     void SetCaptions();
-    void Form_Load();
+    void LoadSettings();
     // 1 for the first duplex option, 2 for the second, else 3 (also when none is chosen).
     int GetDuplexChoice() const;
 
@@ -46,16 +45,16 @@ private:
     printer::PageSurface& surface_;
     std::unique_ptr<ui::KeyPreview> keys_;
 
-    QComboBox* cmbPrinter = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* cmbQuality = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* cmbPaperBin = nullptr;
-    QGroupBox* fraDuplex = nullptr;
-    std::array<QRadioButton*, 3> optDuplex{};
-    std::array<ui::ClickablePicture*, 3> picDuplex{};
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QComboBox* printerCombo_ = nullptr;
+    QLabel* qualityLabel_ = nullptr;
+    QComboBox* qualityCombo_ = nullptr;
+    QLabel* paperBinLabel_ = nullptr;
+    QComboBox* paperBinCombo_ = nullptr;
+    QGroupBox* duplexBox_ = nullptr;
+    std::array<QRadioButton*, 3> duplexOptions_{};
+    std::array<ui::ClickablePicture*, 3> duplexPictures_{};
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace kartolin::ui
