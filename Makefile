@@ -39,9 +39,11 @@ test: build-test
 # The walker's threads under ThreadSanitizer (which excludes AddressSanitizer).
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_TSAN=ON -DKARTOLIN_GUI=OFF
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_scan kartolin
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_scan test_run kartolin
 	cd tests/scan && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_scan \
-		--gtest_filter='ReadAhead*:WalkDirectory*:ParallelWalk*:SafeOpen*'
+		--gtest_filter='ReadAhead*:WalkDirectory*:DirectoryView*:SwapRace*'
+	cd tests/run && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_run \
+		--gtest_filter='ParallelWalk.EveryFileOutput*:Driver*:ListingCancel*'
 
 fuzz: deps
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -1,4 +1,4 @@
-// Directory enumeration on POSIX: readdir on an opened directory plus one fstatat per entry
+// Directory enumeration on Linux: getdents64 on an opened directory plus one fstatat per entry
 // relative to the directory's descriptor.
 #include "platform/Directory.h"
 
@@ -129,14 +129,58 @@ DirectoryHandle::~DirectoryHandle() {
     if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+// The entries of an open directory, read in batches straight from the descriptor
+// (getdents64), so that no DIR stream owns it: when the enumeration ends, the same
+// descriptor is kept for opening the subdirectories.
+class EntryStream {
+public:
+    // The next entry; null at the end, or on a read error (then error() is its errno).
+    const struct dirent64* Next(int fd) {
+        if (pos_ == end_) {
+            if (done_) return nullptr;
+            if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+            const ssize_t n = getdents64(fd, buffer_.get(), kBufferSize);
+            if (n <= 0) {
+                if (n < 0) error_ = errno;
+                done_ = true;
+                return nullptr;
+            }
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(n);
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
+        pos_ += entry->d_reclen;
+        return entry;
+    }
+    int error() const { return error_; }
+    // Ends the enumeration and gives the buffer back.
+    void Finish() {
+        buffer_.reset();
+        pos_ = end_ = 0;
+        done_ = true;
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 32 * 1024;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool done_ = false;
+    int error_ = 0;
+};
+
+}  // namespace
+
 struct DirectoryReader::Impl {
-    DIR* dir = nullptr;
     int fd = -1;
+    EntryStream entries;
     std::string path;
     std::optional<kartolin::Error> error;
     FileIdentity identity;
     ~Impl() {
-        if (dir) closedir(dir);
+        if (fd >= 0) close(fd);
     }
 };
 
@@ -148,16 +192,8 @@ DirectoryReader::~DirectoryReader() = default;
 namespace {
 
 // A reader over an open descriptor (which it takes over).
-kartolin::Result<std::unique_ptr<DirectoryReader::Impl>> Adopt(int fd, const std::string& path,
-                                                               const FileIdentity& identity) {
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        const int code = errno;
-        close(fd);
-        return ErrnoError("cannot open directory", path, code);
-    }
+std::unique_ptr<DirectoryReader::Impl> Adopt(int fd, const std::string& path, const FileIdentity& identity) {
     auto impl = std::make_unique<DirectoryReader::Impl>();
-    impl->dir = dir;
     impl->fd = fd;
     impl->path = path;
     impl->identity = identity;
@@ -173,9 +209,7 @@ kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path)
     if (fd < 0) return ErrnoError("cannot open directory", path, errno);
     struct stat st;
     const FileIdentity identity = fstat(fd, &st) == 0 ? IdentityOf(st) : FileIdentity{};
-    auto impl = Adopt(fd, path, identity);
-    if (!impl) return impl.error();
-    return DirectoryReader(std::move(impl).value());
+    return DirectoryReader(Adopt(fd, path, identity));
 }
 
 kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHandle& parent, std::string_view name,
@@ -206,29 +240,25 @@ kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHand
         close(fd);
         return Replaced(path);
     }
-    auto impl = Adopt(fd, path, opened);
-    if (!impl) return impl.error();
-    return DirectoryReader(std::move(impl).value());
+    return DirectoryReader(Adopt(fd, path, opened));
 }
 
 const FileIdentity& DirectoryReader::identity() const { return impl_->identity; }
 
 DirectoryHandle DirectoryReader::Keep() {
-    // The enumeration's buffer goes now; a duplicate of its descriptor stays open.
-    const int kept = fcntl(impl_->fd, F_DUPFD_CLOEXEC, 0);
-    closedir(impl_->dir);
-    impl_->dir = nullptr;
-    impl_->fd = -1;
-    return DirectoryHandle(kept);
+    // The enumeration's buffer goes now; its descriptor stays open in the handle.
+    impl_->entries.Finish();
+    return DirectoryHandle(std::exchange(impl_->fd, -1));
 }
 
 bool DirectoryReader::Next(DirEntry& entry) {
-    if (!impl_->dir) return false;  // kept
+    if (impl_->fd < 0) return false;  // kept
     for (;;) {
-        errno = 0;
-        const struct dirent* d = readdir(impl_->dir);
+        const struct dirent64* d = impl_->entries.Next(impl_->fd);
         if (!d) {
-            if (errno != 0) impl_->error = ErrnoError("cannot read directory", impl_->path, errno);
+            if (impl_->entries.error() != 0) {
+                impl_->error = ErrnoError("cannot read directory", impl_->path, impl_->entries.error());
+            }
             return false;
         }
         const char* name = d->d_name;
