@@ -175,7 +175,8 @@ TEST(ParallelWalk, ThePdfFileHasTheOneThreadPages) {
             ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
             pages[i] = testsupport::ReadFile(pdf + ".txt");
             // The free space of the volume, in the closing lines, is the machine's.
-            pages[i].erase(pages[i].rfind(" free of "));
+            const std::size_t free = pages[i].rfind(" free of ");
+            if (free != std::string::npos) pages[i].erase(pages[i].rfind('\n', free) + 1);
         }
         ASSERT_GT(pages[0].size(), 1000u);
         const auto [a, b] = std::mismatch(pages[0].begin(), pages[0].end(), pages[1].begin(), pages[1].end());
