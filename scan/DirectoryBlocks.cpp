@@ -57,9 +57,11 @@ DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind ki
       kind_(kind),
       root_(std::move(root)),
       formatters_(std::move(formatters)),
-      mostSpare_(4 * std::max<std::size_t>(workers, 1) + 16) {
-    builders_.reserve(std::max<std::size_t>(workers, 1));
-    for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) builders_.emplace_back(ctx);
+      scratch_(kind == WalkKind::Blocks ? formatters_.size() : 0),
+      mostSpare_(4 * workers + 16) {
+    // Worker `workers` is the writer's thread (ReadAheadScheduler::Producer).
+    builders_.reserve(workers + 1);
+    for (std::size_t i = 0; i <= workers; ++i) builders_.emplace_back(ctx);
 }
 
 void DirectoryProducer::Recycle(DirectoryBlock&& block) {
@@ -82,6 +84,8 @@ DirectoryBlock DirectoryProducer::Fresh() {
     block.subdirectories.clear();
     block.viewFiles = 0;
     block.viewBytes = 0;
+    block.entries = 0;
+    block.bytes = 0;
     block.errors.clear();
     block.formatted = false;
     block.text.clear();
@@ -89,10 +93,9 @@ DirectoryBlock DirectoryProducer::Fresh() {
     return block;
 }
 
-void DirectoryProducer::Format(DirectoryBlock& block, std::size_t worker) {
+void DirectoryProducer::Format(DirectoryBlock& block, const DirectoryListing& listing, std::size_t worker) {
     if (formatters_.empty() || kind_ == WalkKind::View) return;
     listing::BlockFormatter& formatter = *formatters_[worker];
-    const DirectoryListing& listing = block.listing;
     if (kind_ == WalkKind::Blocks) {
         formatter.FormatDirectory(block.path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing),
                                   block.text);
@@ -165,9 +168,14 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
         ReadView(*reader, block, ids);
         names = std::move(block.subdirectories);
         block.subdirectories.clear();
-    } else {
+    }
+    // A block formatted ahead carries its text, not its records.
+    DirectoryListing& listing = scratch_.empty() ? block.listing : scratch_[worker];
+    if (kind_ != WalkKind::View) {
         block.outcome = ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree,
-                                             block.listing);
+                                             listing);
+        block.entries = listing.count;
+        block.bytes = listing.bytes;
     }
     if (reader->error()) block.errors.push_back(*reader->error());
     if (block.outcome == ReadOutcome::Cancelled) {
@@ -176,7 +184,6 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     }
 
     if (Descends(block.level)) {
-        DirectoryListing& listing = block.listing;
         if (kind_ == WalkKind::Tree) {
             for (std::size_t i = 0; i < listing.count; ++i) {
                 const auto index = static_cast<std::size_t>(listing.order[i]);
@@ -222,7 +229,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
             out.children.push_back(std::move(child));
         }
     }
-    Format(block, worker);
+    Format(block, listing, worker);
     out.bytes = WeightOf(block);
     return out;
 }

@@ -45,7 +45,11 @@ struct DirectoryBlock {
     int32_t level = 0;
     int32_t share = 0;
     int32_t childShare = 0;
-    DirectoryListing listing;                 // block and tree styles
+    // Block and tree styles: the listing (for block styles formatted ahead, only its
+    // numbers: the records stay with the worker for the next directory).
+    DirectoryListing listing;
+    std::size_t entries = 0;                  // listed entries
+    int64_t bytes = 0;                        // their bytes
     std::vector<std::string> subdirectories;  // walked, in walk order (block styles, view)
     int64_t viewFiles = 0;                    // directory view: the files that pass the filter
     int64_t viewBytes = 0;
@@ -69,9 +73,9 @@ using DirectoryReadAhead = ReadAhead<DirectoryTask, DirectoryBlock>;
 
 class DirectoryProducer {
 public:
-    // One record builder per worker (`workers` at least 1), and the formatters of the
-    // writer's output when it offers them (one per worker, or none). `root` is the start
-    // directory, the path of every tree-list line.
+    // One record builder for each of the `workers` and the writer's thread, and the
+    // formatters of the writer's output when it offers them (as many, or none). `root` is
+    // the start directory, the path of every tree-list line.
     DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers, std::string root,
                       std::vector<std::unique_ptr<listing::BlockFormatter>> formatters);
 
@@ -87,13 +91,14 @@ private:
     void ReadView(platform::DirectoryReader& reader, DirectoryBlock& block, std::vector<platform::FileIdentity>& ids);
     bool Descends(int32_t level) const;
 
-    void Format(DirectoryBlock& block, std::size_t worker);
+    void Format(DirectoryBlock& block, const DirectoryListing& listing, std::size_t worker);
 
     const listing::RunContext& ctx_;
     WalkKind kind_;
     std::string root_;
     std::vector<FileRecordBuilder> builders_;
     std::vector<std::unique_ptr<listing::BlockFormatter>> formatters_;
+    std::vector<DirectoryListing> scratch_;  // per worker: the listing of a block formatted ahead
     std::mutex spareMutex_;
     std::vector<DirectoryBlock> spare_;
     std::size_t mostSpare_;

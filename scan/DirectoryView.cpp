@@ -20,8 +20,9 @@ public:
     ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share)
         : ctx_(ctx),
           list_(list),
-          producer_(ctx, WalkKind::View, WalkWorkers(ctx.settings), {}, {}),
-          blocks_(WalkLimits(ctx.settings),
+          limits_(WalkLimits(ctx.settings)),
+          producer_(ctx, WalkKind::View, limits_.workers, {}, {}),
+          blocks_(limits_,
                   [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
                   [&ctx] { return CancelRequested(ctx); }) {
         if (!list_.empty()) blocks_.Start(StartTask(list_.front().FullPath, share));
@@ -96,6 +97,7 @@ private:
     listing::RunContext& ctx_;
     std::vector<listing::DirRecord>& list_;
     std::vector<Frame> frames_;
+    ReadAheadLimits limits_;
     DirectoryProducer producer_;
     DirectoryReadAhead blocks_;  // last: its workers stop before the rest goes
 };

@@ -80,18 +80,25 @@ bool ReadAheadScheduler::Ended() {
 
 bool ReadAheadScheduler::AwaitDone(Node& node) {
     if (node.done_.load(std::memory_order_acquire)) return true;
+    if (cancelled_ && cancelled_()) {
+        Stop();
+        return false;
+    }
     if (workers_.empty()) {
-        if (cancelled_ && cancelled_()) {
-            Stop();
-            return false;
-        }
         Produce(node, 0);
         node.done_.store(true, std::memory_order_relaxed);
         return true;
     }
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         awaited_ = &node;
+        // Nobody has begun it: read it here rather than wait for a worker to wake.
+        if (!node.done_.load(std::memory_order_relaxed) && !heap_.empty() && heap_.front() == &node) {
+            const bool produced = Run(node, limits_.workers, lock);
+            lock.unlock();
+            if (!produced) Ended();  // rethrows what the producer threw
+            return produced;
+        }
     }
     wake_.notify_all();
     for (;;) {
@@ -175,49 +182,55 @@ void ReadAheadScheduler::Work(std::size_t worker) {
             if (!Admits(top)) wake_.wait(lock);
             continue;
         }
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        heap_.pop_back();
-        ++running_;
-        windowNodes_.fetch_add(1);
-        lock.unlock();
-
-        try {
-            Produce(*top, worker);
-        } catch (...) {
-            lock.lock();
-            if (!error_) error_ = std::current_exception();
-            --running_;
-            lock.unlock();
-            Stop();
-            return;
-        }
-
-        lock.lock();
-        for (const auto& child : top->children_) {
-            heap_.push_back(child.get());
-            std::push_heap(heap_.begin(), heap_.end(), Later{});
-        }
-        --running_;
-        // Idle workers can take the new children only while the window has room (the
-        // consumer wakes them for the one it waits for); the last one wakes them to end.
-        const bool finished = heap_.empty() && running_ == 0;
-        bool wakeOthers = finished;
-        if (!top->children_.empty()) {
-            if (WindowFull()) {
-                throttled_.store(true);  // the consumer wakes them when it has drained the window
-            } else {
-                wakeOthers = true;
-            }
-        }
-        windowBytes_.fetch_add(top->bytes_);
-        // From here on the consumer may take the node and free it: no more access.
-        top->done_.store(true, std::memory_order_release);
-        lock.unlock();
-        produced_.fetch_add(1, std::memory_order_release);
-        produced_.notify_all();
-        if (wakeOthers) wake_.notify_all();
-        lock.lock();
+        if (!Run(*top, worker, lock)) return;
     }
+}
+
+bool ReadAheadScheduler::Run(Node& node, std::size_t worker, std::unique_lock<std::mutex>& lock) {
+    std::pop_heap(heap_.begin(), heap_.end(), Later{});
+    heap_.pop_back();
+    ++running_;
+    windowNodes_.fetch_add(1);
+    lock.unlock();
+
+    try {
+        Produce(node, worker);
+    } catch (...) {
+        lock.lock();
+        if (!error_) error_ = std::current_exception();
+        --running_;
+        lock.unlock();
+        Stop();
+        lock.lock();
+        return false;
+    }
+
+    lock.lock();
+    for (const auto& child : node.children_) {
+        heap_.push_back(child.get());
+        std::push_heap(heap_.begin(), heap_.end(), Later{});
+    }
+    --running_;
+    // Idle workers can take the new children only while the window has room (the
+    // consumer wakes them for the one it waits for); the last one wakes them to end.
+    const bool finished = heap_.empty() && running_ == 0;
+    bool wakeOthers = finished;
+    if (!node.children_.empty()) {
+        if (WindowFull()) {
+            throttled_.store(true);  // the consumer wakes them when it has drained the window
+        } else {
+            wakeOthers = true;
+        }
+    }
+    windowBytes_.fetch_add(node.bytes_);
+    // From here on the consumer may take the node and free it: no more access.
+    node.done_.store(true, std::memory_order_release);
+    lock.unlock();
+    produced_.fetch_add(1, std::memory_order_release);
+    produced_.notify_all();
+    if (wakeOthers) wake_.notify_all();
+    lock.lock();
+    return true;
 }
 
 }  // namespace kartolin::scan

@@ -60,7 +60,8 @@ public:
     };
     // Produces one node's block (stored in the node by the caller's own type) and returns
     // its children. Called on worker threads, several at once, never twice for a node.
-    // `worker` is 0 .. workers-1 (0 on the consumer's thread).
+    // `worker` is 0 .. workers-1 on the workers, and `workers` on the consumer's thread,
+    // which reads the directory it waits for itself when no worker has begun it.
     using Producer = std::function<Produced(Node& node, std::size_t worker)>;
 
     ReadAheadScheduler(ReadAheadLimits limits, Producer producer, std::function<bool()> cancelled);
@@ -95,6 +96,9 @@ private:
     bool Admits(const Node* top) const;
     bool WindowFull() const;
     void Produce(Node& node, std::size_t worker);
+    // Takes `node`, the top of the heap, and produces it on this thread; called and returns
+    // with the lock held. False when the producer threw (the run is stopped then).
+    bool Run(Node& node, std::size_t worker, std::unique_lock<std::mutex>& lock);
     bool AwaitDone(Node& node);
     bool Ended();  // stopped; rethrows a producer's exception
     void Consumed(const Node& node);

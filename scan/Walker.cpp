@@ -69,10 +69,12 @@ protected:
 
 private:
     bool stopped_ = false;
-    // The writer's formatters for the workers, when it has them; none without workers.
+    // The writer's formatters for the workers and the writer's thread, when it has them;
+    // none without workers.
     static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
         std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
-        for (std::size_t i = 0; i < workers; ++i) {
+        if (workers == 0) return formatters;
+        for (std::size_t i = 0; i <= workers; ++i) {
             std::unique_ptr<listing::BlockFormatter> formatter = out.MakeBlockFormatter();
             if (!formatter) return {};
             formatters.push_back(std::move(formatter));
@@ -107,11 +109,11 @@ public:
                 const DirectoryListing& listing = block->listing;
                 const listing::Flow flow =
                     block->formatted
-                        ? out_.PrintFormattedDirectory(block->path, listing.count, block->text)
+                        ? out_.PrintFormattedDirectory(block->path, block->entries, block->text)
                         : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
                                               DirectorySummary(ctx_, listing));
                 if (Stops(flow)) return End();
-                const Open self{block->subdirectories.size(), static_cast<int64_t>(listing.count), listing.bytes};
+                const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes};
                 if (self.pending == 0) {
                     // A directory that walks no subdirectory is a leaf of the walk: it
                     // reports its share and is closed at once.

@@ -193,12 +193,14 @@ TEST(ReadAhead, ProducerFailureReachesTheConsumer) {
     }
 }
 
+// Indices 0..workers-1 are the workers', index `workers` the consumer's own (it reads the
+// directory it waits for when no worker has begun it).
 TEST(ReadAhead, EachWorkerIndexIsUsedByOneThreadAtATime) {
     constexpr std::size_t kWorkers = 6;
-    std::vector<std::atomic<int>> busy(kWorkers);
+    std::vector<std::atomic<int>> busy(kWorkers + 1);
     std::atomic<bool> overlap{false};
     Engine engine({kWorkers, 1 << 22, 4096}, [&](Task&& task, std::size_t worker) {
-        if (busy[worker].fetch_add(1) != 0) overlap.store(true);
+        if (busy.at(worker).fetch_add(1) != 0) overlap.store(true);
         Engine::Output out = Produce(std::move(task), 6, 10);
         busy[worker].fetch_sub(1);
         return out;
