@@ -39,8 +39,7 @@ void ReadAheadScheduler::Stop() {
         const std::lock_guard lock(mutex_);
     }
     wake_.notify_all();
-    produced_.fetch_add(1, std::memory_order_release);
-    produced_.notify_all();
+    doneSignal_.notify_all();
 }
 
 ReadAheadScheduler::Node* ReadAheadScheduler::Next() {
@@ -89,24 +88,25 @@ bool ReadAheadScheduler::AwaitDone(Node& node) {
         node.done_.store(true, std::memory_order_relaxed);
         return true;
     }
-    {
-        std::unique_lock lock(mutex_);
-        awaited_ = &node;
-        // Nobody has begun it: read it here rather than wait for a worker to wake.
-        if (!node.done_.load(std::memory_order_relaxed) && !heap_.empty() && heap_.front() == &node) {
-            const bool produced = Run(node, limits_.workers, lock);
-            lock.unlock();
-            if (!produced) Ended();  // rethrows what the producer threw
-            return produced;
-        }
+    std::unique_lock lock(mutex_);
+    awaited_ = &node;
+    // Nobody has begun it: read it here rather than wait for a worker to wake.
+    if (!node.done_.load(std::memory_order_relaxed) && !heap_.empty() && heap_.front() == &node) {
+        const bool produced = Run(node, limits_.workers, lock);
+        lock.unlock();
+        if (!produced) Ended();  // rethrows what the producer threw
+        return produced;
     }
-    wake_.notify_all();
-    for (;;) {
-        const uint32_t seen = produced_.load(std::memory_order_acquire);
-        if (node.done_.load(std::memory_order_acquire)) return true;
-        if (Ended()) return false;
-        produced_.wait(seen, std::memory_order_acquire);
-    }
+    // A worker has it: wait for it (the workers publish under the mutex, so the signal
+    // cannot come between the look and the wait).
+    consumerWaits_ = true;
+    doneSignal_.wait(lock, [&] { return node.done_.load(std::memory_order_relaxed) || stopped(); });
+    consumerWaits_ = false;
+    const bool done = node.done_.load(std::memory_order_relaxed);
+    lock.unlock();
+    if (done) return true;
+    Ended();  // rethrows what a producer threw
+    return false;
 }
 
 void ReadAheadScheduler::Consumed(const Node& node) {
@@ -225,9 +225,9 @@ bool ReadAheadScheduler::Run(Node& node, std::size_t worker, std::unique_lock<st
     windowBytes_.fetch_add(node.bytes_);
     // From here on the consumer may take the node and free it: no more access.
     node.done_.store(true, std::memory_order_release);
+    const bool consumerWaits = consumerWaits_;
     lock.unlock();
-    produced_.fetch_add(1, std::memory_order_release);
-    produced_.notify_all();
+    if (consumerWaits) doneSignal_.notify_one();
     if (wakeOthers) wake_.notify_all();
     lock.lock();
     return true;

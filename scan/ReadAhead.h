@@ -7,7 +7,8 @@
 // consumer. The look-ahead is bounded by a window of produced bytes (and a large backstop
 // of directories); the node the consumer waits for is always admitted, so a full window
 // never deadlocks. Workers sleep when the window is full and wake when it has drained to
-// half. The consumer's fast path takes no lock: it reads an atomic done flag per node.
+// half. The consumer's fast path takes no lock: it reads an atomic done flag per node, and
+// takes the mutex only when it has to wait.
 //
 // With zero workers every block is produced on the consumer's thread when it is asked for:
 // the one-thread walk, in the same order.
@@ -111,7 +112,8 @@ private:
     std::vector<Frame> stack_;  // the consumer's path; only the consumer touches it
     bool started_ = false;
 
-    // Shared with the workers. The heap, awaited_, running_ and error_ under mutex_.
+    // Shared with the workers. The heap, awaited_, running_, consumerWaits_ and error_
+    // under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Node*> heap_;
@@ -122,7 +124,8 @@ private:
     std::atomic<std::size_t> windowNodes_{0};
     std::atomic<bool> throttled_{false};  // a worker sleeps on a full window
     std::atomic<bool> stop_{false};
-    std::atomic<uint32_t> produced_{0};   // bumped after every node, for the consumer's wait
+    std::condition_variable doneSignal_;  // a node is done, for a consumer that waits
+    bool consumerWaits_ = false;
 
     std::vector<std::jthread> workers_;  // last: joined before the rest goes
 };
