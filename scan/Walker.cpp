@@ -11,7 +11,6 @@
 
 #include "scan/DirectoryBlocks.h"
 #include "listing/Progress.h"
-#include "text/SizeText.h"
 
 namespace kartolin::scan {
 

@@ -125,8 +125,10 @@ ln -sfn .. "$loop/real/up"
 printf '[Kartolin 3.5]\nFormat=1\nHeader=%%p\n' >"$out/loop.ktf"
 if timeout 120 wine "$exe" /f "Z:$(echo "$out/loop.ktf" | tr / '\\')" /d "Z:$(echo "$loop" | tr / '\\')" /t t \
     /o "Z:$(echo "$out/loop.txt" | tr / '\\')" /g 2>"$out/loop.err"; then
-  [ "$(grep -ac 'inside.txt' "$out/loop.txt")" -eq 1 ] || fail "the link loop was walked: $(head -c 600 "$out/loop.txt")"
-  grep -aq ' up ' "$out/loop.txt" || grep -aq '^up ' "$out/loop.txt" || fail "the looping link is not listed"
+  # Names in display case: "Inside.txt", "Up".
+  [ "$(grep -aic 'inside.txt' "$out/loop.txt")" -eq 1 ] || fail "the link loop was walked: $(head -c 600 "$out/loop.txt")"
+  grep -aiq '^up  ' "$out/loop.txt" || fail "the looping link is not listed: $(head -c 600 "$out/loop.txt")"
+  grep -aiq 'Directory .*\\real\\up' "$out/loop.txt" && fail "the looping link was entered"
   grep -aq 'leads back' "$out/loop.err" || fail "the run did not say that it left the loop: $(cat "$out/loop.err")"
 else
   fail "the listing of a link loop failed or did not end: $(head -c 300 "$out/loop.err")"
