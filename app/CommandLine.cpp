@@ -79,8 +79,7 @@ public:
         if (done_) return line_;
         if (deleteSendTo_) {
             if (args_.size() != 1) {
-                return ParseError{ErrorKind::kDeleteSendToNotAlone,
-                                  "--delete-sendto must be the only argument."};
+                return ParseError{ErrorKind::kDeleteSendToNotAlone};
             }
             line_.action = Action::kDeleteSendTo;
             return line_;
@@ -95,15 +94,14 @@ public:
     }
 
 private:
-    bool Fail(ErrorKind kind, std::string text) {
-        error_ = ParseError{kind, std::move(text)};
+    bool Fail(ErrorKind kind, std::string subject = {}, std::vector<std::string> others = {}) {
+        error_ = ParseError{kind, std::move(subject), std::move(others)};
         return false;
     }
 
     bool AddPath(std::string_view arg) {
         if (!paths_.empty()) {
-            return Fail(ErrorKind::kTooManyPaths, "Only one PATH may be given (\"" + paths_.front() +
-                                                      "\" and \"" + std::string(arg) + "\").");
+            return Fail(ErrorKind::kTooManyPaths, paths_.front(), {std::string(arg)});
         }
         paths_.emplace_back(arg);
         pathAfterDirectory_ = true;
@@ -125,20 +123,16 @@ private:
         if (!match && prefixMatches.size() == 1) match = prefixMatches.front();
         if (!match) {
             if (prefixMatches.size() > 1) {
-                std::string text = "Option \"--" + std::string(name) + "\" is ambiguous; it could be";
-                for (std::size_t i = 0; i < prefixMatches.size(); ++i) {
-                    text += (i == 0 ? " --" : (i + 1 == prefixMatches.size() ? " or --" : ", --"));
-                    text += prefixMatches[i]->name;
-                }
-                return Fail(ErrorKind::kAmbiguousOption, text + ".");
+                std::vector<std::string> candidates;
+                for (const LongOption* candidate : prefixMatches) candidates.push_back("--" + std::string(candidate->name));
+                return Fail(ErrorKind::kAmbiguousOption, "--" + std::string(name), std::move(candidates));
             }
-            return Fail(ErrorKind::kUnknownOption, "Unknown option \"--" + std::string(name) + "\".");
+            return Fail(ErrorKind::kUnknownOption, "--" + std::string(name));
         }
         const std::string display = "--" + std::string(match->name);
         if (!match->takesArgument) {
             if (equals != std::string_view::npos) {
-                return Fail(ErrorKind::kUnexpectedArgument,
-                            "Option \"" + display + "\" takes no argument.");
+                return Fail(ErrorKind::kUnexpectedArgument, display);
             }
             return Apply(match->option, display, std::nullopt);
         }
@@ -150,7 +144,7 @@ private:
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const std::optional<Option> option = ShortOption(letters[i]);
             const std::string display = std::string("-") + letters[i];
-            if (!option) return Fail(ErrorKind::kUnknownOption, "Unknown option \"" + display + "\".");
+            if (!option) return Fail(ErrorKind::kUnknownOption, display);
             if (!TakesArgument(*option)) {
                 if (!Apply(*option, display, std::nullopt)) return false;
                 continue;
@@ -169,7 +163,7 @@ private:
 
     bool Apply(Option option, const std::string& display, std::optional<std::string_view> argument) {
         if (TakesArgument(option) && !argument) {
-            return Fail(ErrorKind::kMissingArgument, "Option \"" + display + "\" needs an argument.");
+            return Fail(ErrorKind::kMissingArgument, display);
         }
         switch (option) {
             case Option::kFilterFile:
@@ -181,7 +175,7 @@ private:
                 break;
             case Option::kType:
                 if (argument->size() != 1 || kTypeLetters.find((*argument)[0]) == std::string_view::npos) {
-                    return Fail(ErrorKind::kBadType, "");
+                    return Fail(ErrorKind::kBadType, display);
                 }
                 line_.type = (*argument)[0];
                 break;
@@ -190,11 +184,7 @@ private:
                 break;
             case Option::kThreads: {
                 const std::optional<int32_t> threads = ThreadCount(*argument);
-                if (!threads) {
-                    return Fail(ErrorKind::kBadThreads, "Option \"" + display +
-                                                            "\" needs a whole number of threads from 0 (one per core) to " +
-                                                            std::to_string(kMaxThreads) + ".");
-                }
+                if (!threads) return Fail(ErrorKind::kBadThreads, display);
                 line_.threads = *threads;
                 return true;
             }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kartolin::app {
 
@@ -53,11 +54,15 @@ enum class ErrorKind {
     kBadThreads,          // -j without a whole number in 0..kMaxThreads
     kTooManyPaths,
     kDeleteSendToNotAlone,
+    kNoFilterFile,        // Windows: no /f
+    kNoOutputFile,        // Windows: /o without a name, or /g without /o
 };
 
+// What is wrong, with what it is about; app/Usage.h says it in the user's language.
 struct ParseError {
     ErrorKind kind;
-    std::string text;  // the sentence for the user; empty for kBadType (message 21)
+    std::string subject{};               // the option as written ("-q", "--output"), or the first PATH
+    std::vector<std::string> others{};  // the options an ambiguous prefix fits; the second PATH
 };
 
 using ParseResult = std::variant<CommandLine, ParseError>;

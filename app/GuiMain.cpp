@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
+#include "app/StoredMessages.h"
 #include "app/UnattendedRun.h"
 #include "app/Usage.h"
 #include "ui/MainWindow.h"
@@ -17,6 +19,8 @@ namespace kartolin::app {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+// Said when Qt cannot reach the display; in the user's language, read before Qt starts.
+std::string displayFailureText;
 
 // Qt ends the program when it cannot reach the display (an unset or dead X server, a
 // closed Wayland socket). Say what to do instead, and end as after a command-line error.
@@ -25,8 +29,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         if (previousHandler) previousHandler(type, context, message);
         return;
     }
-    std::fputs("kartolin: cannot open the main window on this display; use -g to run unattended, see --help\n",
-               stderr);
+    std::fputs(displayFailureText.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(app::kExitUsage);
 }
@@ -59,6 +62,7 @@ int RunGui(int argc, char** argv, const app::CommandLine& line) {
     std::array<char*, 2> qtArgv{argc > 0 ? argv[0] : nullptr, nullptr};
     static char fallbackName[] = "kartolin";
     if (!qtArgv[0]) qtArgv[0] = fallbackName;
+    displayFailureText = "kartolin: " + StoredMessages()[lang::Msg::MainWindowNotOpened] + "\n";
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication app(qtArgc, qtArgv.data());
     qInstallMessageHandler(previousHandler);

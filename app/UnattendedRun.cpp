@@ -14,9 +14,12 @@
 #include "platform/Signals.h"
 #include "run/Driver.h"
 #include "text/FileRoutines.h"
+#include "lang/ErrorText.h"
 #include "lang/MessageTable.h"
 
 namespace kartolin::app {
+
+using lang::Msg;
 
 namespace {
 
@@ -48,8 +51,10 @@ void ApplyDirectory(const std::string& argument, Session& session) {
         return;
     }
     if (!run::SetPath(session.settings, argument)) {
-        session.standardError("kartolin: warning: directory \"" + argument + "\" not found; listing \"" +
-                              session.settings.Path + "\"\n");
+        session.standardError("kartolin: " +
+                              lang::FillIn(session.messages[Msg::DirectoryNotFoundWarning],
+                                           {argument, session.settings.Path}) +
+                              "\n");
     }
 }
 
@@ -100,14 +105,14 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
         const platform::PathKind kind = platform::KindOf(*line.filterFile);
         if (line.filterFile->empty() || kind == platform::PathKind::Missing ||
             kind == platform::PathKind::Directory) {
-            return "Filter file not found.";
+            return session.messages[Msg::FilterFileNotFound];
         }
         run.FilterFilePath = *line.filterFile;
         run.FilterFileMode = true;
         const kartolin::Status loaded = session.storage.LoadAllSettings();
         run.FilterFileMode = false;
         // An unreadable filter file would silently give a listing with the defaults.
-        if (!loaded) return loaded.error().message;
+        if (!loaded) return lang::ErrorText(loaded.error(), session.messages);
     }
     if (line.directory) ApplyDirectory(*line.directory, session);
     if (line.type) {
@@ -115,7 +120,7 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
         settings.OutputTo = IsPrinted(run.OutputKind) ? settings::kToPrinter : settings::kToFile;
     }
     if (line.output) {
-        if (line.output->empty()) return "The output file name (-o) is empty.";
+        if (line.output->empty()) return session.messages[Msg::OutputNameEmpty];
         run.OutputFileName = *line.output == kStandardOutputName ? *line.output
                                                                  : WithExtension(*line.output, run.OutputKind);
     }
@@ -124,14 +129,16 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
 
 int RunUnattended(Session& session, const UnattendedOptions& options) {
     settings::RunState& run = session.run;
-    const auto commandLineError = [&](std::string_view text) {
-        session.standardError(CommandLineErrorText(text, session.messages));
+    const lang::MessageTable& messages = session.messages;
+    const auto commandLineError = [&](Msg text) {
+        session.standardError(CommandLineErrorText(messages[text], messages));
         return kExitUsage;
     };
     const auto failure = [&](std::string_view text) {
         session.standardError("kartolin: " + std::string(text) + "\n");
         return kExitFailed;
     };
+    const auto failed = [&](const kartolin::Error& error) { return failure(lang::ErrorText(error, messages)); };
     const bool toStandardOutput = run.OutputFileName == kStandardOutputName;
 
     // Listings print captions such as "&Name" as column headings: without the access keys.
@@ -147,7 +154,7 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     // As find and ls do: the listing goes on, and what could not be read is said.
     ctx.reportUnreadable = [&](const kartolin::Error& error) {
         if (progress) progress->Clear();
-        std::string text = error.message;
+        std::string text = lang::ErrorText(error, messages);
         for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // a name may hold a newline
         }
@@ -158,27 +165,27 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     std::unique_ptr<listing::Writer> writer;
     if (IsPrinted(run.OutputKind)) {
         if (run.OutputKind == settings::kOutputPdf) {
-            if (run.OutputFileName.empty()) return commandLineError("A PDF listing needs an output file (-o FILE).");
-            if (toStandardOutput) return commandLineError("A PDF listing cannot go to standard output.");
+            if (run.OutputFileName.empty()) return commandLineError(Msg::PdfNeedsOutputFile);
+            if (toStandardOutput) return commandLineError(Msg::PdfNotToStandardOutput);
         }
-        if (!options.makePrinterWriter) return failure("printing is not available in this build");
+        if (!options.makePrinterWriter) return failure(messages[Msg::PrintingUnavailable]);
         writer = options.makePrinterWriter(ctx);
-        if (!writer) return failure("printing is not available in this build");
+        if (!writer) return failure(messages[Msg::PrintingUnavailable]);
     } else {
         if (run.OutputFileName.empty()) {
-            return commandLineError("No output file given: use -o FILE, or -o - for standard output.");
+            return commandLineError(Msg::NoOutputFileGiven);
         }
         if (toStandardOutput) {
             platform::IgnoreBrokenPipe();
             sink = std::make_unique<listing::FileSink>(platform::OutputFile::StandardOutput());
         } else {
             kartolin::Result<platform::OutputFile> file = platform::OutputFile::Create(run.OutputFileName);
-            if (!file) return failure(file.error().message);
+            if (!file) return failed(file.error());
             sink = std::make_unique<listing::FileSink>(std::move(file).value());
         }
         ctx.sink = sink.get();
         writer = output::MakeFileWriter(ctx);
-        if (!writer) return failure("no writer for this output type");
+        if (!writer) return failure(messages[Msg::NoWriterForType]);
     }
 
     run::Dispatcher dispatcher(ctx, std::move(writer));
@@ -193,13 +200,13 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
             return kExitCancelled;
         case run::RunOutcome::Failed:
             if (toStandardOutput && IsBrokenPipe(result.status)) return platform::BrokenPipeExitStatus();
-            return failure(result.status.ok() ? "the listing could not be written" : result.status.error().message);
+            return result.status.ok() ? failure(messages[Msg::ListingWriteFailed]) : failed(result.status.error());
         case run::RunOutcome::Completed:
             break;
     }
     if (!closed) {
         if (toStandardOutput && IsBrokenPipe(closed)) return platform::BrokenPipeExitStatus();
-        return failure(closed.error().message);
+        return failed(closed.error());
     }
     return kExitWritten;
 }

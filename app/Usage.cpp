@@ -1,8 +1,12 @@
 #include "app/Usage.h"
 
 #include "Version.h"
+#include "lang/ErrorText.h"
+#include "lang/Msg.h"
 
 namespace kartolin::app {
+
+using lang::Msg;
 
 std::string HelpText() {
     return "Usage: kartolin [PATH]\n"
@@ -49,24 +53,45 @@ std::string VersionText() {
 }
 
 std::string ErrorSentence(const ParseError& error, const lang::MessageTable& messages) {
-    return error.kind == ErrorKind::kBadType ? messages[21] : error.text;
+    const auto fill = [&](Msg id, std::initializer_list<std::string_view> arguments) {
+        return lang::FillIn(messages[id], arguments);
+    };
+    const std::string second = error.others.empty() ? std::string() : error.others.back();
+    switch (error.kind) {
+        case ErrorKind::kUnknownOption: return fill(Msg::UnknownOption, {error.subject});
+        case ErrorKind::kMissingArgument: return fill(Msg::OptionNeedsArgument, {error.subject});
+        case ErrorKind::kUnexpectedArgument: return fill(Msg::OptionTakesNoArgument, {error.subject});
+        case ErrorKind::kAmbiguousOption: {
+            // "--dir or --delete-sendto", "--a, --b or --c"
+            std::string candidates;
+            for (std::size_t i = 0; i < error.others.size(); ++i) {
+                if (i > 0) candidates += i + 1 == error.others.size() ? " " + messages[Msg::ListOr] + " " : ", ";
+                candidates += error.others[i];
+            }
+            return fill(Msg::AmbiguousOption, {error.subject, candidates});
+        }
+        case ErrorKind::kBadType: return messages[Msg::UnknownOutputType];
+        case ErrorKind::kBadThreads: return fill(Msg::BadThreadCount, {error.subject, std::to_string(kMaxThreads)});
+        case ErrorKind::kTooManyPaths: return fill(Msg::OnlyOnePath, {error.subject, second});
+        case ErrorKind::kDeleteSendToNotAlone: return messages[Msg::DeleteSendToAlone];
+        case ErrorKind::kNoFilterFile: return messages[Msg::NoFilterFileSpecified];
+        case ErrorKind::kNoOutputFile: return messages[Msg::NoOutputFileSpecified];
+    }
+    return messages[Msg::CommandLineErrorTitle];
 }
 
 std::string CommandLineErrorText(std::string_view text, const lang::MessageTable& messages) {
-    std::string result = messages[22];
+    std::string result = messages[Msg::CommandLineErrorTitle];
     result += '\n';
     result += text;
     result += "\n\n";
-    result += messages[23];
+    result += messages[Msg::ProgramWillEnd];
     result += '\n';
     return result;
 }
 
-std::string NoWindowText(bool hasDisplay) {
-    if (hasDisplay) {
-        return "kartolin: this build has no main window; use -g to run unattended, see --help\n";
-    }
-    return "kartolin: no display; use -g to run unattended, see --help\n";
+std::string NoWindowText(bool hasDisplay, const lang::MessageTable& messages) {
+    return "kartolin: " + messages[hasDisplay ? Msg::NoMainWindowInBuild : Msg::NoDisplay] + "\n";
 }
 
 }  // namespace kartolin::app

@@ -21,6 +21,6 @@ std::string ErrorSentence(const ParseError& error, const lang::MessageTable& mes
 std::string CommandLineErrorText(std::string_view text, const lang::MessageTable& messages);
 
 // A start that would show the main window, where none can be shown.
-std::string NoWindowText(bool hasDisplay);
+std::string NoWindowText(bool hasDisplay, const lang::MessageTable& messages);
 
 }  // namespace kartolin::app

@@ -46,24 +46,24 @@ ParseResult ParseWindowsCommandLine(std::string_view text) {
 
     line.switchMode = true;
     const std::size_t filter = text.find("/f");
-    if (filter == std::string_view::npos) return ParseError{ErrorKind::kMissingArgument, "No filter file specified."};
+    if (filter == std::string_view::npos) return ParseError{ErrorKind::kNoFilterFile};
     line.filterFile = GetArgument(text, filter);
     if (const std::size_t dir = text.find("/d"); dir != std::string_view::npos) line.directory = GetArgument(text, dir);
     if (const std::size_t type = text.find("/t"); type != std::string_view::npos) {
         const char letter = type + 3 < text.size() ? text[type + 3] : '\0';
-        if (letter == '\0' || kTypeLetters.find(letter) == std::string_view::npos) return ParseError{ErrorKind::kBadType, ""};
+        if (letter == '\0' || kTypeLetters.find(letter) == std::string_view::npos) return ParseError{ErrorKind::kBadType, "/t"};
         line.type = letter;
     }
     if (const std::size_t output = text.find("/o"); output != std::string_view::npos) {
         std::string name = GetArgument(text, output);
-        if (name.empty()) return ParseError{ErrorKind::kMissingArgument, "No output file specified."};
+        if (name.empty()) return ParseError{ErrorKind::kNoOutputFile};
         line.output = std::move(name);
     }
     line.go = text.find("/g") != std::string_view::npos;
     // An unattended run writes a file: without /o there is none to write (only the printer
     // needs no file name).
     if (line.go && !line.output && line.type != 'p')
-        return ParseError{ErrorKind::kMissingArgument, "No output file specified."};
+        return ParseError{ErrorKind::kNoOutputFile};
     return line;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SendTo.h"
+#include "app/StoredMessages.h"
 #include "app/UnattendedRun.h"
 #include "app/Usage.h"
 #ifdef _WIN32
@@ -71,7 +72,7 @@ int HandOverToQtProgram(int argc, char** argv) {
 
 int PrintInformation(std::string_view text) {
     if (PrintToStandardOutput(text)) return app::kExitWritten;
-    PrintToStandardError("kartolin: cannot write standard output\n");
+    PrintToStandardError("kartolin: " + app::StoredMessages()[lang::Msg::StandardOutputNotWritten] + "\n");
     return app::kExitFailed;
 }
 
@@ -137,9 +138,9 @@ int main(int argc, char** argv) {
     }
     if (!line.go) {
 #ifdef _WIN32
-        PrintToStandardError("kartolin: this build has no main window; run a listing with /f FILE /o OUT /g\n");
+        PrintToStandardError("kartolin: " + loaded.messages[lang::Msg::NoMainWindowWindows] + "\n");
 #else
-        PrintToStandardError(app::NoWindowText(HasDisplay()));
+        PrintToStandardError(app::NoWindowText(HasDisplay(), loaded.messages));
 #endif
         return app::kExitUsage;
     }

@@ -20,12 +20,7 @@ namespace kartolin::findimport {
 namespace {
 
 kartolin::Error CannotRead(const std::string& path, int code) {
-    std::string message = "cannot read " + path;
-    if (code != 0) {
-        message += ": ";
-        message += std::strerror(code);
-    }
-    return kartolin::Error{std::move(message), code};
+    return FailureError(Failure::Read, path, code != 0 ? std::strerror(code) : "", code, code != 0);
 }
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }

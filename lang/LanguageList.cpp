@@ -75,7 +75,9 @@ LanguageList ListLanguages(std::string_view dataDir, std::string_view language) 
         } else if (list.selected < 0 && EqualsNoCase(entry.name, language)) {
             list.selected = k;
         }
-        list.items.push_back(LanguageItem{"K" + std::to_string(k), std::move(name), FlagPicture(flag), entry.name});
+        std::string key(1, 'K');
+        key += std::to_string(k);
+        list.items.push_back(LanguageItem{std::move(key), std::move(name), FlagPicture(flag), entry.name});
     }
     return list;
 }

@@ -13,9 +13,7 @@ namespace kartolin::scan {
 namespace {
 
 // The message of a directory that leads back to one above it.
-kartolin::Error Loop(const std::string& path) {
-    return kartolin::Error{"cannot enter directory " + path + ": it leads back to a directory above it", 40};
-}
+kartolin::Error Loop(const std::string& path) { return kartolin::FailureError(Failure::Loop, path, {}, 0, false); }
 
 bool IsAncestor(const Ancestor* ancestor, const platform::FileIdentity& identity) {
     if (!identity.known) return false;

@@ -25,7 +25,10 @@ std::string QuoteForStore(std::string_view value) {
     const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
     if (!blankAtEnd && !quoted) return std::string(value);
-    return "\"" + std::string(value) + "\"";
+    std::string text;
+    text.reserve(value.size() + 2);
+    text.append(1, '"').append(value).append(1, '"');
+    return text;
 }
 
 SettingsStore::SettingsStore(std::string path)

@@ -101,7 +101,7 @@ std::optional<float> ParseFloat(std::string_view text, const platform::LocaleFor
     if (!separator.empty() && separator != ".") {
         if (const auto at = number.find(separator); at != std::string::npos) {
             if (number.find('.') != std::string::npos) return std::nullopt;
-            number.replace(at, separator.size(), ".");
+            number.replace(at, separator.size(), 1, '.');
         }
     }
     std::string_view digits(number);

@@ -53,7 +53,7 @@ void FillDangling(DirEntry& entry, const struct stat& linkStat, const char* name
 
 // The message of a subdirectory that is no longer what its parent's enumeration saw.
 kartolin::Error Replaced(const std::string& path) {
-    return kartolin::Error{"cannot enter directory " + path + ": it was replaced while the walk ran", ESTALE};
+    return kartolin::FailureError(Failure::Replaced, path, {}, ESTALE, false);
 }
 
 const char* BaseName(const std::string& path) {
@@ -87,7 +87,7 @@ public:
             pos = cut + 1;
         }
         rest_ = path.substr(pos);
-        if (rest_.empty()) rest_ = ".";
+        if (rest_.empty()) rest_.assign(1, '.');
     }
     ~AtPath() {
         if (fd_ >= 0) close(fd_);
@@ -204,9 +204,9 @@ std::unique_ptr<DirectoryReader::Impl> Adopt(int fd, const std::string& path, co
 
 kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
     const AtPath at(path.empty() ? std::string(".") : path);
-    if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+    if (at.error() != 0) return ErrnoError(Failure::OpenDirectory, path, at.error());
     const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("cannot open directory", path, errno);
+    if (fd < 0) return ErrnoError(Failure::OpenDirectory, path, errno);
     struct stat st;
     const FileIdentity identity = fstat(fd, &st) == 0 ? IdentityOf(st) : FileIdentity{};
     return DirectoryReader(Adopt(fd, path, identity));
@@ -221,19 +221,19 @@ kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHand
         fd = openat(parent.fd_, child.c_str(), kFlags);
     } else {
         const AtPath at(path);
-        if (at.error() != 0) return ErrnoError("cannot open directory", path, at.error());
+        if (at.error() != 0) return ErrnoError(Failure::OpenDirectory, path, at.error());
         fd = openat(at.dirfd(), at.name(), kFlags);
     }
     if (fd < 0) {
         // A link or a file where the enumeration saw a directory.
         if (errno == ELOOP || errno == ENOTDIR) return Replaced(path);
-        return ErrnoError("cannot open directory", path, errno);
+        return ErrnoError(Failure::OpenDirectory, path, errno);
     }
     struct stat st;
     if (fstat(fd, &st) != 0) {
         const int code = errno;
         close(fd);
-        return ErrnoError("cannot open directory", path, code);
+        return ErrnoError(Failure::OpenDirectory, path, code);
     }
     const FileIdentity opened = IdentityOf(st);
     if (listed.known && opened != listed) {
@@ -257,7 +257,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
         const struct dirent64* d = impl_->entries.Next(impl_->fd);
         if (!d) {
             if (impl_->entries.error() != 0) {
-                impl_->error = ErrnoError("cannot read directory", impl_->path, impl_->entries.error());
+                impl_->error = ErrnoError(Failure::ReadDirectory, impl_->path, impl_->entries.error());
             }
             return false;
         }
@@ -308,7 +308,7 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
     entry.name = BaseName(path);
     struct stat st;
     struct stat linkStat;
-    if (StatAt(path, linkStat, AT_SYMLINK_NOFOLLOW) != 0) return ErrnoError("cannot find", path, errno);
+    if (StatAt(path, linkStat, AT_SYMLINK_NOFOLLOW) != 0) return ErrnoError(Failure::Find, path, errno);
     entry.isSymlink = S_ISLNK(linkStat.st_mode);
     if (StatAt(path, st, 0) == 0) {
         FillFromStat(entry, st, entry.name.c_str());

@@ -22,7 +22,7 @@ kartolin::Status WriteAll(int fd, std::string_view bytes, const std::string& pat
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return ErrnoError("cannot write", path, errno);
+            return ErrnoError(Failure::Write, path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -33,7 +33,7 @@ kartolin::Status WriteAll(int fd, std::string_view bytes, const std::string& pat
 
 kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("cannot open", path, errno);
+    if (fd < 0) return ErrnoError(Failure::Open, path, errno);
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -42,12 +42,12 @@ kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t
             if (errno == EINTR) continue;
             const int code = errno;
             close(fd);
-            return ErrnoError("cannot read", path, code);
+            return ErrnoError(Failure::Read, path, code);
         }
         if (n == 0) break;
         if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
             close(fd);
-            return kartolin::Error{"file too large: " + path, EFBIG};
+            return FailureError(Failure::TooLarge, path, "", EFBIG, false);
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
@@ -60,13 +60,13 @@ kartolin::Status WriteFileAtomically(const std::string& path, std::string_view c
     const std::string temp = DirectoryOf(path) + "/." + path.substr(path.find_last_of('/') + 1) + ".tmp-" +
                              std::to_string(getpid()) + "-" + std::to_string(random());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return ErrnoError("cannot create", path, errno);
+    if (fd < 0) return ErrnoError(Failure::Create, path, errno);
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) fchmod(fd, existing.st_mode & 07777);
     kartolin::Status status = WriteAll(fd, contents, path);
-    if (status && fsync(fd) != 0) status = ErrnoError("cannot write", path, errno);
-    if (close(fd) != 0 && status) status = ErrnoError("cannot write", path, errno);
-    if (status && rename(temp.c_str(), path.c_str()) != 0) status = ErrnoError("cannot replace", path, errno);
+    if (status && fsync(fd) != 0) status = ErrnoError(Failure::Write, path, errno);
+    if (close(fd) != 0 && status) status = ErrnoError(Failure::Write, path, errno);
+    if (status && rename(temp.c_str(), path.c_str()) != 0) status = ErrnoError(Failure::Replace, path, errno);
     if (!status) unlink(temp.c_str());
     return status;
 }
@@ -93,7 +93,7 @@ OutputFile::~OutputFile() {
 kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool noFollow) {
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
     const int fd = open(path.c_str(), flags, 0666);
-    if (fd < 0) return ErrnoError("cannot create", path, errno);
+    if (fd < 0) return ErrnoError(Failure::Create, path, errno);
     return OutputFile(fd, path, true);
 }
 
@@ -112,8 +112,8 @@ kartolin::Status OutputFile::Close() {
     // gone: that is no written listing.
     struct stat st;
     const bool deleted = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0;
-    if (::close(fd) != 0) return ErrnoError("cannot write", path_, errno);
-    if (deleted) return kartolin::Error{"cannot write " + path_ + ": the file was deleted while it was written", ENOENT};
+    if (::close(fd) != 0) return ErrnoError(Failure::Write, path_, errno);
+    if (deleted) return FailureError(Failure::DeletedWhileWritten, path_, "", ENOENT, false);
     return {};
 }
 
@@ -126,16 +126,16 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned mode) {
         partial = path.substr(0, pos);
         if (partial.empty()) continue;
         if (mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
-            return ErrnoError("cannot create directory", partial, errno);
+            return ErrnoError(Failure::MakeDirectory, partial, errno);
     }
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return kartolin::Error{"cannot create directory " + path, ENOTDIR};
+        return FailureError(Failure::MakeDirectory, path, "", ENOTDIR, false);
     return {};
 }
 
 kartolin::Status RemoveFile(const std::string& path) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrnoError("cannot remove", path, errno);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrnoError(Failure::Remove, path, errno);
     return {};
 }
 

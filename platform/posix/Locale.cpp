@@ -50,16 +50,16 @@ std::string PatternOf(std::string format, std::string& separator) {
         std::string literal = format.substr(i, j - i);
         if (!pattern.empty() && j < format.size()) {
             if (separator.empty()) separator = literal;
-            pattern += "/";
+            pattern += '/';
         }
         i = j - 1;
     }
     if (pattern.find("dd") == std::string::npos || pattern.find("mm") == std::string::npos ||
         pattern.find("yy") == std::string::npos) {
-        separator = "/";
+        separator.assign(1, '/');
         return "mm/dd/yy";
     }
-    if (separator.empty()) separator = "/";
+    if (separator.empty()) separator.assign(1, '/');
     return pattern;
 }
 

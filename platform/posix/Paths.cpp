@@ -51,14 +51,14 @@ kartolin::Result<std::string> PrivateTempDirectory() {
         dir = tmp + "/kartolin-" + std::to_string(getuid());
     }
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return kartolin::Error{"cannot create " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Create, dir, errno);
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0)
-        return kartolin::Error{"cannot use " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Use, dir, errno);
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return kartolin::Error{"refusing to use " + dir + ": not a private directory of this user", EPERM};
+        return FailureError(Failure::NotPrivate, dir, "", EPERM, false);
     if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return kartolin::Error{"cannot protect " + dir + ": " + std::strerror(errno), errno};
+        return ErrnoError(Failure::Protect, dir, errno);
     return dir;
 }
 
@@ -97,7 +97,7 @@ kartolin::Error RunHelperProgram(const std::string& program, std::span<char* con
     execv(program.c_str(), args.data());
     const int code = errno;
     unsetenv(kLauncherVariable);
-    return ErrnoError("cannot start", program, code);
+    return ErrnoError(Failure::Start, program, code);
 }
 
 std::string DataDirectory() {

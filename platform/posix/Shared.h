@@ -8,9 +8,9 @@
 
 namespace kartolin::platform::posix {
 
-// "<what> <path>: <strerror(code)>", with `code` as the error's code.
-inline kartolin::Error ErrnoError(const char* what, const std::string& path, int code) {
-    return kartolin::Error{std::string(what) + " " + path + ": " + std::strerror(code), code};
+// The failure about `path` with errno `code` as its cause.
+inline kartolin::Error ErrnoError(Failure failure, const std::string& path, int code) {
+    return FailureError(failure, path, std::strerror(code), code, true);
 }
 
 // The folder of `path`: "." for a bare name, "/" for an entry of the root.

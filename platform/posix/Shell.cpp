@@ -9,21 +9,24 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/posix/Shared.h"
 
 extern char** environ;
 
 namespace kartolin::platform {
 
+using posix::ErrnoError;
+
 std::optional<std::string> SendToFolder() { return std::nullopt; }
 
 kartolin::Status StartViewer(const std::string& viewer, const std::string& file) {
-    if (viewer.empty()) return kartolin::Error{"no text viewer is set", EINVAL};
+    if (viewer.empty()) return FailureError(Failure::NoViewer, "", "", EINVAL, false);
     std::string program = viewer;
     std::string argument = file;
     char* const argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const int code = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (code != 0) return kartolin::Error{"cannot start " + viewer + ": " + std::strerror(code), code};
+    if (code != 0) return ErrnoError(Failure::Start, viewer, code);
     // The viewer outlives nothing of ours; it is reaped when it ends, so that no zombie stays.
     std::thread([pid] {
         int status = 0;

@@ -100,7 +100,7 @@ kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path)
         const DWORD code = GetLastError();
         // The root of an empty drive has no "." entry: nothing matches, which is no error.
         if (code != ERROR_FILE_NOT_FOUND || KindOf(path) != PathKind::Directory)
-            return SystemError("cannot open directory", path, code);
+            return SystemError(Failure::OpenDirectory, path, code);
     } else {
         impl->havePending = true;
     }
@@ -131,7 +131,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
             if (impl.find == INVALID_HANDLE_VALUE) return false;
             if (!FindNextFileW(impl.find, &impl.pending)) {
                 const DWORD code = GetLastError();
-                if (code != ERROR_NO_MORE_FILES) impl.error = SystemError("cannot read directory", impl.path, code);
+                if (code != ERROR_NO_MORE_FILES) impl.error = SystemError(Failure::ReadDirectory, impl.path, code);
                 return false;
             }
         }
@@ -148,7 +148,7 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
     const std::wstring wide = win32::SystemPath(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (path.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
-        return SystemError("cannot find", path, path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
+        return SystemError(Failure::Find, path, path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
     DirEntry entry;
     entry.name = BaseName(path);
     entry.attributes = static_cast<uint32_t>(data.dwFileAttributes) & kKeptAttributes;

@@ -23,8 +23,8 @@ kartolin::Status WriteAll(HANDLE handle, std::string_view bytes, const std::stri
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return SystemError("cannot write", path, GetLastError());
-        if (written == 0) return SystemError("cannot write", path, ERROR_DISK_FULL);
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return SystemError(Failure::Write, path, GetLastError());
+        if (written == 0) return SystemError(Failure::Write, path, ERROR_DISK_FULL);
         bytes.remove_prefix(written);
     }
     return {};
@@ -48,14 +48,14 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     win32::Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return SystemError("cannot open", path, GetLastError());
+    if (!file.valid()) return SystemError(Failure::Open, path, GetLastError());
     std::string text;
     char buffer[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return SystemError("cannot read", path, GetLastError());
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return SystemError(Failure::Read, path, GetLastError());
         if (n == 0) break;
-        if (text.size() + n > maxBytes) return kartolin::Error{"file too large: " + path, EFBIG};
+        if (text.size() + n > maxBytes) return FailureError(Failure::TooLarge, path, "", EFBIG, false);
         text.append(buffer, n);
     }
     return text;
@@ -70,12 +70,12 @@ kartolin::Status WriteFileAtomically(const std::string& path, std::string_view c
     {
         win32::Handle file(CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) return SystemError("cannot create", path, GetLastError());
+        if (!file.valid()) return SystemError(Failure::Create, path, GetLastError());
         status = WriteAll(file.get(), contents, path);
-        if (status && !FlushFileBuffers(file.get())) status = SystemError("cannot write", path, GetLastError());
+        if (status && !FlushFileBuffers(file.get())) status = SystemError(Failure::Write, path, GetLastError());
     }
     if (status && !MoveFileExW(wideTemp.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        status = SystemError("cannot replace", path, GetLastError());
+        status = SystemError(Failure::Replace, path, GetLastError());
     if (!status) DeleteFileW(wideTemp.c_str());
     return status;
 }
@@ -104,15 +104,15 @@ kartolin::Result<OutputFile> OutputFile::Create(const std::string& path, bool no
     if (noFollow) {
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return kartolin::Error{"cannot create " + path + ": it is a link", ELOOP};
+            return FailureError(Failure::Create, path, "it is a link", ELOOP, false);
     }
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return SystemError("cannot create", path, GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) return SystemError(Failure::Create, path, GetLastError());
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
     if (fd < 0) {
         CloseHandle(handle);
-        return kartolin::Error{"cannot create " + path + ": no file descriptor left", EMFILE};
+        return FailureError(Failure::Create, path, "no file descriptor left", EMFILE, false);
     }
     return OutputFile(fd, path, true);
 }
@@ -133,7 +133,7 @@ kartolin::Status OutputFile::Close() {
     if (fd_ < 0) return {};
     const int fd = std::exchange(fd_, -1);
     if (!owned_) return {};
-    if (_close(fd) != 0) return kartolin::Error{"cannot write " + path_ + ": close failed", EIO};
+    if (_close(fd) != 0) return FailureError(Failure::Write, path_, "close failed", EIO, false);
     return {};
 }
 
@@ -157,19 +157,19 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned) {
         if (!CreateDirectoryW(SystemPath(partial).c_str(), nullptr)) {
             const DWORD code = GetLastError();
             if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED)
-                return SystemError("cannot create directory", partial, code);
+                return SystemError(Failure::MakeDirectory, partial, code);
         }
     }
     const DWORD attributes = GetFileAttributesW(SystemPath(text).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return kartolin::Error{"cannot create directory " + path, ENOTDIR};
+        return FailureError(Failure::MakeDirectory, path, "", ENOTDIR, false);
     return {};
 }
 
 kartolin::Status RemoveFile(const std::string& path) {
     if (!DeleteFileW(SystemPath(path).c_str())) {
         const DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return SystemError("cannot remove", path, code);
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return SystemError(Failure::Remove, path, code);
     }
     return {};
 }

@@ -59,9 +59,9 @@ kartolin::Result<std::string> PrivateTempDirectory() {
     // only its owner may enter it.
     wchar_t buffer[MAX_PATH + 2] = {};
     const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-    if (n == 0 || n > MAX_PATH + 1) return win32::SystemError("cannot find the temporary directory", "", GetLastError());
+    if (n == 0 || n > MAX_PATH + 1) return win32::SystemError(Failure::Find, "TEMP", GetLastError());
     const std::string dir = WithoutTrailingBackslash(Narrow(std::wstring_view(buffer, n)));
-    if (!IsDirectory(dir)) return kartolin::Error{"cannot use " + dir + ": not a directory", ENOENT};
+    if (!IsDirectory(dir)) return FailureError(Failure::Use, dir, "not a directory", ENOTDIR, false);
     return dir;
 }
 
@@ -82,7 +82,7 @@ std::string HelperProgramPath(std::string_view name) {
 }
 
 kartolin::Error RunHelperProgram(const std::string& program, std::span<char* const>) {
-    return kartolin::Error{"cannot start " + program + ": not available on Windows", ERROR_NOT_SUPPORTED};
+    return kartolin::FailureError(Failure::Start, program, "not available on Windows", ERROR_NOT_SUPPORTED, false);
 }
 
 std::string DataDirectory() {

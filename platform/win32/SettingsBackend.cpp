@@ -32,8 +32,8 @@ private:
     HKEY key_ = nullptr;
 };
 
-kartolin::Error RegistryError(std::string_view what, const std::string& key, LONG code) {
-    return win32::SystemError(what, key, static_cast<DWORD>(code));
+kartolin::Error RegistryError(Failure failure, const std::string& key, LONG code) {
+    return win32::SystemError(failure, key, static_cast<DWORD>(code));
 }
 
 // The text of a string value; other types are skipped.
@@ -53,13 +53,13 @@ public:
         RegistryKey application;
         LONG code = RegOpenKeyExW(HKEY_CURRENT_USER, Widen(subkey_).c_str(), 0, KEY_READ, application.out());
         if (code == ERROR_FILE_NOT_FOUND) return values;
-        if (code != ERROR_SUCCESS) return RegistryError("cannot read", Location(), code);
+        if (code != ERROR_SUCCESS) return RegistryError(Failure::Read, Location(), code);
         for (DWORD index = 0;; ++index) {
             wchar_t name[256];
             DWORD nameLength = 256;
             code = RegEnumKeyExW(application.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
             if (code == ERROR_NO_MORE_ITEMS) break;
-            if (code != ERROR_SUCCESS) return RegistryError("cannot read", Location(), code);
+            if (code != ERROR_SUCCESS) return RegistryError(Failure::Read, Location(), code);
             const std::string section = Narrow(std::wstring_view(name, nameLength));
             if (kartolin::Status read = ReadSection(application.get(), section, values); !read) return read.error();
         }
@@ -72,13 +72,13 @@ public:
             RegistryKey section;
             LONG code = RegCreateKeyExW(HKEY_CURRENT_USER, Widen(sectionKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                                         nullptr, section.out(), nullptr);
-            if (code != ERROR_SUCCESS) return RegistryError("cannot write", std::string(kRootName) + sectionKey, code);
+            if (code != ERROR_SUCCESS) return RegistryError(Failure::Write, std::string(kRootName) + sectionKey, code);
             const std::wstring text = Widen(value.value);
             code = RegSetValueExW(section.get(), Widen(value.key).c_str(), 0, REG_SZ,
                                   reinterpret_cast<const BYTE*>(text.c_str()),
                                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
             if (code != ERROR_SUCCESS)
-                return RegistryError("cannot write", std::string(kRootName) + sectionKey + "\\" + value.key, code);
+                return RegistryError(Failure::Write, std::string(kRootName) + sectionKey + "\\" + value.key, code);
         }
         return {};
     }
@@ -89,12 +89,12 @@ private:
     kartolin::Status ReadSection(HKEY application, const std::string& section, std::vector<StoredValue>& values) const {
         RegistryKey key;
         LONG code = RegOpenKeyExW(application, Widen(section).c_str(), 0, KEY_READ, key.out());
-        if (code != ERROR_SUCCESS) return RegistryError("cannot read", Location() + "\\" + section, code);
+        if (code != ERROR_SUCCESS) return RegistryError(Failure::Read, Location() + "\\" + section, code);
         DWORD maxName = 0;
         DWORD maxData = 0;
         code = RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
                                 &maxData, nullptr, nullptr);
-        if (code != ERROR_SUCCESS) return RegistryError("cannot read", Location() + "\\" + section, code);
+        if (code != ERROR_SUCCESS) return RegistryError(Failure::Read, Location() + "\\" + section, code);
         std::vector<wchar_t> name(maxName + 1);
         std::vector<BYTE> data(maxData + sizeof(wchar_t));
         for (DWORD index = 0;; ++index) {
@@ -103,7 +103,7 @@ private:
             DWORD type = 0;
             code = RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
             if (code == ERROR_NO_MORE_ITEMS) break;
-            if (code != ERROR_SUCCESS) return RegistryError("cannot read", Location() + "\\" + section, code);
+            if (code != ERROR_SUCCESS) return RegistryError(Failure::Read, Location() + "\\" + section, code);
             if (std::optional<std::string> text = StringValue(type, data, dataSize)) {
                 values.push_back({section, Narrow(std::wstring_view(name.data(), nameLength)), std::move(*text)});
             }

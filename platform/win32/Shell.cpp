@@ -24,7 +24,7 @@ kartolin::Status StartViewer(const std::string& viewer, const std::string& file)
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", program.c_str(), parameter.c_str(), nullptr, SW_SHOWNORMAL));
     // Values up to 32 are the shell's error codes.
-    if (result <= 32) return kartolin::Error{"cannot start " + viewer, static_cast<int>(result)};
+    if (result <= 32) return FailureError(Failure::Start, viewer, "", static_cast<int>(result), false);
     return {};
 }
 

@@ -59,7 +59,7 @@ int ErrnoOf(DWORD code) {
     }
 }
 
-kartolin::Error SystemError(std::string_view what, std::string_view path, DWORD code) {
+kartolin::Error SystemError(Failure failure, std::string_view path, DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -72,14 +72,7 @@ kartolin::Error SystemError(std::string_view what, std::string_view path, DWORD 
     }
     if (buffer) LocalFree(buffer);
     if (text.empty()) text = "system error " + std::to_string(code);
-    std::string message(what);
-    if (!path.empty()) {
-        message += ' ';
-        message += path;
-    }
-    message += ": ";
-    message += text;
-    return kartolin::Error{std::move(message), ErrnoOf(code)};
+    return FailureError(failure, std::string(path), std::move(text), ErrnoOf(code), false);
 }
 
 namespace {

@@ -20,8 +20,8 @@ std::string Narrow(std::wstring_view text);
 // The errno value that stands for a system error code (EIO when there is none closer).
 int ErrnoOf(DWORD code);
 
-// "<what> <path>: <system's text>" for the system error `code`.
-kartolin::Error SystemError(std::string_view what, std::string_view path, DWORD code);
+// The failure about `path` with the system error `code` as its cause (the system's text).
+kartolin::Error SystemError(Failure failure, std::string_view path, DWORD code);
 
 // A path for the wide functions: "/" is taken as "\" as the system itself does, and a
 // long absolute path gets the "\\?\" form that lifts the MAX_PATH limit.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Usage.h"
+#include "tests/support/EnglishMessages.h"
 
 using namespace kartolin;
 
@@ -136,7 +138,7 @@ TEST(CommandLineParse, AcceptsEveryForm) {
         for (const std::string& a : c.args) joined += "[" + a + "]";
         const auto result = Parse(c.args);
         ASSERT_TRUE(std::holds_alternative<CommandLine>(result))
-            << joined << ": " << std::get<ParseError>(result).text;
+            << joined << ": " << ErrorSentence(std::get<ParseError>(result), testsupport::EnglishMessages());
         EXPECT_EQ(std::get<CommandLine>(result), c.expected) << joined;
     }
 }
@@ -190,11 +192,11 @@ TEST(CommandLineParse, RejectsFaults) {
         {{"--output"}, ErrorKind::kMissingArgument, "\"--output\""},
         {{"--go=yes"}, ErrorKind::kUnexpectedArgument, "--go"},
         {{"--d", "x"}, ErrorKind::kAmbiguousOption, "--dir or --delete-sendto"},
-        {{"-t", "q"}, ErrorKind::kBadType, ""},
-        {{"-t", "T"}, ErrorKind::kBadType, ""},   // letters are case-sensitive
-        {{"-t", "tt"}, ErrorKind::kBadType, ""},  // one letter only
-        {{"-t", ""}, ErrorKind::kBadType, ""},
-        {{"--type=html"}, ErrorKind::kBadType, ""},
+        {{"-t", "q"}, ErrorKind::kBadType, "after -t"},
+        {{"-t", "T"}, ErrorKind::kBadType, "after -t"},   // letters are case-sensitive
+        {{"-t", "tt"}, ErrorKind::kBadType, "after -t"},  // one letter only
+        {{"-t", ""}, ErrorKind::kBadType, "after -t"},
+        {{"--type=html"}, ErrorKind::kBadType, "after -t"},
         {{"a", "b"}, ErrorKind::kTooManyPaths, "\"a\" and \"b\""},
         {{"-g", "a", "b"}, ErrorKind::kTooManyPaths, "\"a\" and \"b\""},
         {{"--delete-sendto", "-g"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
@@ -215,11 +217,8 @@ TEST(CommandLineParse, RejectsFaults) {
         ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << joined;
         const ParseError& error = std::get<ParseError>(result);
         EXPECT_EQ(error.kind, c.kind) << joined;
-        if (c.textPart.empty()) {
-            EXPECT_EQ(error.text, "") << joined;
-        } else {
-            EXPECT_NE(error.text.find(c.textPart), std::string::npos) << joined << ": " << error.text;
-        }
+        const std::string sentence = ErrorSentence(error, testsupport::EnglishMessages());
+        EXPECT_NE(sentence.find(c.textPart), std::string::npos) << joined << ": " << sentence;
     }
 }
 

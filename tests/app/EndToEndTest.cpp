@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/Msg.h"
 #include "platform/Paths.h"
 #include "tests/support/EnglishMessages.h"
 #include "Version.h"
@@ -34,10 +35,12 @@ std::string Quote(const std::string& text) {
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 using testsupport::EnglishMessages;
+using lang::Msg;
 
 // What a command-line error prints: message 22, the text, a blank line, message 23.
 std::string CommandLineError(const std::string& text) {
-    return EnglishMessages()[22] + "\n" + text + "\n\n" + EnglishMessages()[23] + "\n";
+    return EnglishMessages()[Msg::CommandLineErrorTitle] + "\n" + text + "\n\n" + EnglishMessages()[Msg::ProgramWillEnd] +
+           "\n";
 }
 
 std::string StorePath() { return platform::SettingsStorePath("Kartolin 3.0"); }
@@ -211,7 +214,7 @@ TEST_F(EndToEnd, CommandLineErrorsShowMessages22And23) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"-t q -g", EnglishMessages()[21]},
+        {"-t q -g", EnglishMessages()[Msg::UnknownOutputType]},
         {"-f " + Quote(tree.Path("absent.ktf")) + " -g", "Filter file not found."},
         {"-f " + Quote(tree.Path("data")) + " -g", "Filter file not found."},
         {"-z", "Unknown option \"-z\"."},
@@ -227,12 +230,56 @@ TEST_F(EndToEnd, CommandLineErrorsShowMessages22And23) {
     }
 }
 
+// A user whose stored language is German or Dutch reads every error and warning in it,
+// the frame of a command-line error and its sentence alike.
+TEST_F(EndToEnd, ErrorsAndWarningsInTheStoredLanguage) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string german;
+        std::string dutch;
+    };
+    const std::string missing = tree.Path("missing/out.txt");
+    const std::string gone = tree.Path("gone");
+    const std::string data = tree.Path("data");
+    const std::vector<Case> cases = {
+        {"-t t -o " + Quote(missing) + " -g " + Quote(data), 1,
+         "kartolin: " + missing + " kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden\n",
+         "kartolin: kan " + missing + " niet aanmaken: Bestand of map bestaat niet\n"},
+        {"-z", 2, "Fehler in der Befehlszeile:\nUnbekannte Option \"-z\".\n\nDas Programm wird jetzt beendet.\n",
+         "Fout in de opdrachtregel:\nOnbekende optie \"-z\".\n\nHet programma wordt nu beëindigd.\n"},
+        {"-f " + Quote(tree.Path("absent.ktf")) + " -g", 2,
+         "Fehler in der Befehlszeile:\nFilterdatei nicht gefunden.\n\nDas Programm wird jetzt beendet.\n",
+         "Fout in de opdrachtregel:\nFilterbestand niet gevonden.\n\nHet programma wordt nu beëindigd.\n"},
+        {"-t t -o - -d " + Quote(gone) + " -g", 0,
+         "kartolin: Warnung: Verzeichnis \"" + gone + "\" nicht gefunden; aufgelistet wird \"" + fs::current_path().string() +
+             "\"\n",
+         "kartolin: waarschuwing: map \"" + gone + "\" niet gevonden; \"" + fs::current_path().string() +
+             "\" wordt weergegeven\n"},
+    };
+    fs::create_directories(fs::path(StorePath()).parent_path());
+    for (const std::string language : {"deutsch.ini", "nederlands.ini"}) {
+        {
+            std::FILE* f = std::fopen(StorePath().c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(("[Settings]\nLanguage=" + language + "\n").c_str(), f);
+            std::fclose(f);
+        }
+        for (const Case& c : cases) {
+            const ProgramResult r = RunProgram(c.args);
+            EXPECT_EQ(r.status, c.status) << language << ": " << c.args;
+            EXPECT_EQ(r.err, language == "deutsch.ini" ? c.german : c.dutch) << language << ": " << c.args;
+        }
+    }
+    EXPECT_FALSE(fs::exists(tree.Path("missing")));
+}
+
 TEST_F(EndToEnd, FindWindowStyleEndsAsCancelled) {
     const std::string filter = WriteFilterFile("find.ktf", "Format=5\r\n");
     const std::string out = tree.Path("find.txt");
     const ProgramResult r = RunProgram("-f " + Quote(filter) + " -t t -o " + Quote(out) + " -g");
     EXPECT_EQ(r.status, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, EnglishMessages()[138])) << r.err;
+    EXPECT_TRUE(Contains(r.err, EnglishMessages()[Msg::NoFindWindowOpen])) << r.err;
 }
 
 TEST_F(EndToEnd, HelpAndVersion) {

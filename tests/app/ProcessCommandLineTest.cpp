@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/UnattendedRun.h"
+#include "tests/support/EnglishMessages.h"
 #include "tests/support/TempTree.h"
 
 using namespace kartolin;
@@ -25,7 +26,7 @@ struct Fixture {
     settings::SettingsStore store{tree.Path("store.ini")};
     platform::LocaleFormats locale = platform::ReadLocaleFormats();
     settings::SettingsStorage storage{settings, run, store, {}, locale};
-    lang::MessageTable messages;
+    const lang::MessageTable& messages = testsupport::EnglishMessages();
     std::string errors;
     app::Session session{settings, run, storage, messages, locale,
                                     [this](std::string_view text) { errors += text; }};

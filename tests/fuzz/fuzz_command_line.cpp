@@ -28,8 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const cli::ParseResult result = cli::ParseCommandLine(args);
     if (const auto* error = std::get_if<cli::ParseError>(&result)) {
-        if (error->kind != cli::ErrorKind::kBadType)
-            Check(!error->text.empty(), "a command-line error without a sentence", text);
+        // Every error that is about an option or a PATH names it; an ambiguous prefix names
+        // the options it fits, two PATHs name both.
+        switch (error->kind) {
+            case cli::ErrorKind::kUnknownOption:
+            case cli::ErrorKind::kMissingArgument:
+            case cli::ErrorKind::kUnexpectedArgument:
+            case cli::ErrorKind::kBadType:
+                Check(error->subject.starts_with('-'), "an option error without its option", text);
+                break;
+            case cli::ErrorKind::kAmbiguousOption:
+                Check(error->subject.starts_with("--") && error->others.size() >= 2,
+                      "an ambiguous option without its candidates", text);
+                break;
+            case cli::ErrorKind::kTooManyPaths:
+                Check(error->others.size() == 1, "two PATHs without the second", text);
+                break;
+            default:
+                break;
+        }
         return 0;
     }
     const auto& line = std::get<cli::CommandLine>(result);

@@ -17,6 +17,7 @@
 #include "platform/Locale.h"
 #include "listing/Records.h"
 #include "listing/RunContext.h"
+#include "lang/Msg.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -28,6 +29,7 @@ using namespace kartolin;
 namespace {
 
 using fuzzsupport::Locale;
+using lang::Msg;
 using fuzzsupport::EnglishMessages;
 
 constexpr int32_t kStyles[] = {settings::kNoSubdirectories, settings::kIncludeSubdirectories, settings::kTreeStyle,
@@ -55,7 +57,7 @@ listing::FileRecord Record(std::string_view name, int32_t level, bool directory,
     listing::FileRecord record;
     record.Name = std::string(name);
     record.ShortName = std::string(name);
-    record.SizeText = directory ? m[127] + "   " : "1,234";
+    record.SizeText = directory ? m[Msg::DirectorySizeMarker] + "   " : "1,234";
     record.DateText = "03/04/21 05:06";
     record.AttrText = directory ? "d    " : "  r h";
     record.Level = level;

@@ -12,8 +12,10 @@
 #include "tests/support/TempTree.h"
 #include "lang/LanguageList.h"
 #include "lang/Messages.h"
+#include "lang/Msg.h"
 
 using namespace kartolin;
+using lang::Msg;
 
 namespace {
 
@@ -88,16 +90,19 @@ TEST(EnglishIniTest, ListingWordsFitTheirColumns) {
     const auto& m = loaded.messages;
     // Directory-view headings: 120 is padded as if 9 characters long; 121..124 follow 5, 6,
     // 3 and 4 spaces in 10-character columns.
-    const std::map<int, std::size_t> widths = {{120, 9}, {121, 5}, {122, 4}, {123, 7},
-                                               {124, 6}, {127, 5}, {125, 7}};
-    for (const auto& [n, width] : widths) EXPECT_LE(m[n].size(), width) << n << ": " << m[n];
-    EXPECT_EQ(m[120].size(), 9u) << "the heading lines up with the names only at 9 characters";
+    const std::map<Msg, std::size_t> widths = {
+        {Msg::DirHeadingDirectory, 9}, {Msg::DirHeadingFiles, 5},     {Msg::DirHeadingSize, 4},
+        {Msg::DirHeadingTotalFiles, 7}, {Msg::DirHeadingTotalSize, 6}, {Msg::DirectorySizeMarker, 5},
+        {Msg::HeadingAttributes, 7}};
+    for (const auto& [n, width] : widths) EXPECT_LE(m[n].size(), width) << static_cast<int>(n) << ": " << m[n];
+    EXPECT_EQ(m[Msg::DirHeadingDirectory].size(), 9u) << "the heading lines up with the names only at 9 characters";
     // Size units are cut to two characters after two blanks are added.
     const std::vector<std::string> units = {"b ", "kb", "Mb", "Gb", "Tb"};
-    for (int u = 0; u < 5; ++u) EXPECT_EQ((m[128 + u] + "  ").substr(0, 2), units[static_cast<std::size_t>(u)]);
+    const auto shownUnits = lang::SizeUnits(m);
+    for (std::size_t u = 0; u < units.size(); ++u) EXPECT_EQ((shownUnits[u] + "  ").substr(0, 2), units[u]);
     // Singular and plural differ.
-    EXPECT_NE(m[113], m[114]);
-    EXPECT_NE(m[116], m[117]);
+    EXPECT_NE(m[Msg::FileSingular], m[Msg::FilesPlural]);
+    EXPECT_NE(m[Msg::DirectorySingular], m[Msg::DirectoriesPlural]);
 }
 
 TEST(EnglishIniTest, AloneItGivesEveryTextAndOneSelectedLanguage) {
@@ -111,8 +116,8 @@ TEST(EnglishIniTest, AloneItGivesEveryTextAndOneSelectedLanguage) {
     for (int n = 0; n <= 300; ++n) {
         EXPECT_EQ(loaded.messages[n], file.Get("Messages", std::to_string(n), "**", 300)) << n;
     }
-    EXPECT_EQ(loaded.messages[13], "OK");
-    EXPECT_EQ(loaded.messages[4], "&Browse");
+    EXPECT_EQ(loaded.messages[Msg::OkButton], "OK");
+    EXPECT_EQ(loaded.messages[Msg::BrowseButton], "&Browse");
 
     const auto list = lang::ListLanguages(tree.root(), settings.Language);
     ASSERT_EQ(list.items.size(), 1u);

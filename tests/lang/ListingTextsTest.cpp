@@ -4,6 +4,7 @@
 #include "lang/MessageTable.h"
 
 using namespace kartolin;
+using lang::Msg;
 
 namespace {
 
@@ -19,11 +20,11 @@ TEST(ListingTexts, AccessKeyMarkersAreRemoved) {
     for (const auto& c : cases) EXPECT_EQ(lang::WithoutAccessKeys(c.caption), c.plain) << c.caption;
 
     lang::MessageTable table;
-    table.at(32) = "&Name";
-    table.at(138) = "No Find window is open.";
+    table.at(Msg::ColumnName) = "&Name";
+    table.at(Msg::NoFindWindowOpen) = "No Find window is open.";
     const auto plain = lang::ListingTexts(table);
-    EXPECT_EQ(plain[32], "Name");
-    EXPECT_EQ(plain[138], "No Find window is open.");
+    EXPECT_EQ(plain[Msg::ColumnName], "Name");
+    EXPECT_EQ(plain[Msg::NoFindWindowOpen], "No Find window is open.");
     EXPECT_EQ(plain[57], "**57**");
 }
 

@@ -10,6 +10,7 @@
 #include "lang/MessageTable.h"
 
 using namespace kartolin;
+using lang::Msg;
 
 namespace {
 
@@ -19,11 +20,11 @@ using text::FormatSizeFixed;
 
 lang::MessageTable EnglishUnits() {
     lang::MessageTable messages;
-    messages.at(128) = "b";
-    messages.at(129) = "kb";
-    messages.at(130) = "Mb";
-    messages.at(131) = "Gb";
-    messages.at(132) = "Tb";
+    messages.at(Msg::UnitBytes) = "b";
+    messages.at(Msg::UnitKilobytes) = "kb";
+    messages.at(Msg::UnitMegabytes) = "Mb";
+    messages.at(Msg::UnitGigabytes) = "Gb";
+    messages.at(Msg::UnitTerabytes) = "Tb";
     return messages;
 }
 
@@ -66,9 +67,9 @@ TEST(FormatSize, UnitsAndGroupingInTheCLocale) {
 TEST(FormatSize, UnitIsTwoCharactersOfTheMessage) {
     const platform::LocaleFormats locale = platform::ReadLocaleFormats();
     lang::MessageTable messages;
-    messages.at(128) = "";
-    messages.at(129) = "Kilobytes";
-    messages.at(130) = "Мегабайт";  // cut by characters, not bytes
+    messages.at(Msg::UnitBytes) = "";
+    messages.at(Msg::UnitKilobytes) = "Kilobytes";
+    messages.at(Msg::UnitMegabytes) = "Мегабайт";  // cut by characters, not bytes
     EXPECT_EQ(FormatSize(5, lang::SizeUnits(messages), locale), "5   ");
     EXPECT_EQ(FormatSize(20000, lang::SizeUnits(messages), locale), "19 Ki");
     EXPECT_EQ(FormatSize(20000000, lang::SizeUnits(messages), locale), "19 Ме");

@@ -9,12 +9,14 @@
 #include <variant>
 
 #include "app/UnattendedRun.h"
+#include "app/Usage.h"
 #include "app/WindowsCommandLine.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "text/Names.h"
+#include "tests/support/EnglishMessages.h"
 #include "tests/support/TempTree.h"
 #include "tests/windows/WindowsFixture.h"
 
@@ -27,12 +29,14 @@ using app::CommandLine;
 using app::ErrorKind;
 using app::ParseError;
 using app::ParseWindowsCommandLine;
+using testsupport::EnglishMessages;
 
 const int64_t kTime = testsupport::UtcSeconds(2022, 6, 30, 6, 15);
 
 std::string Describe(const app::ParseResult& result) {
     if (const auto* error = std::get_if<ParseError>(&result)) {
-        return error->kind == ErrorKind::kBadType ? "error: message 21" : "error: " + error->text;
+        return error->kind == ErrorKind::kBadType ? "error: message 21"
+                                                  : "error: " + app::ErrorSentence(*error, EnglishMessages());
     }
     const auto& line = std::get<CommandLine>(result);
     if (line.action == Action::kDeleteSendTo) return "delete send to";

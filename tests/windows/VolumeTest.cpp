@@ -13,6 +13,7 @@
 #include "lang/MessageTable.h"
 
 using namespace kartolin;
+using lang::Msg;
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string HeaderLabel(const std::string& path) {
     settings::Settings settings;
     settings.Path = path;
     lang::MessageTable messages;
-    messages.at(119) = "(no label)";
+    messages.at(Msg::NoVolumeLabel) = "(no label)";
     return output::VolumeLabel(settings, messages);
 }
 

@@ -35,6 +35,15 @@ double ToDouble(const std::string& number) {
     return ec == std::errc() ? value : 0.0;
 }
 
+// A "0" before a leading decimal point: ".5" gives "0.5", "-.5" gives "-0.5". (Built anew:
+// an insert at the front trips g++ 12's -Wrestrict in optimised builds.)
+std::string WithLeadingZero(const std::string& number) {
+    const bool negative = number.front() == '-';
+    std::string out = negative ? "-0" : "0";
+    out.append(number, negative ? 1 : 0);
+    return out;
+}
+
 }  // namespace
 
 double RoundHalfEven(double value) {
@@ -73,7 +82,7 @@ std::optional<double> ParseLocaleNumber(std::string_view text, const platform::L
     if (!digits) return std::nullopt;
     if (number.back() == '.') number.pop_back();
     if (number.empty() || number == "-") return 0.0;
-    if (number.front() == '.' || number.starts_with("-.")) number.insert(number.front() == '-' ? 1 : 0, "0");
+    if (number.front() == '.' || number.starts_with("-.")) number = WithLeadingZero(number);
     return ToDouble(number);
 }
 
@@ -125,7 +134,7 @@ double LeadingNumber(std::string_view text) {
         if (expDigits) number += exponent;
     }
     if (number.back() == '.') number.pop_back();
-    if (number.front() == '.' || number.starts_with("-.")) number.insert(number.front() == '-' ? 1 : 0, "0");
+    if (number.front() == '.' || number.starts_with("-.")) number = WithLeadingZero(number);
     return ToDouble(number);
 }
 
