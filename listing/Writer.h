@@ -52,8 +52,8 @@ public:
     // after BeginDocument; null when the writer formats everything itself.
     virtual std::unique_ptr<BlockFormatter> MakeBlockFormatter() { return nullptr; }
     // Writes the bytes a formatter made for PrintDirectory(path, files, order, summary),
-    // `entries` being order.size(); and the bytes it made for one PrintFileLine. Called
-    // only on a writer that made formatters.
+    // `entries` being order.size(); and the bytes it made for one or more PrintFileLine
+    // calls in a row. Called only on a writer that made formatters.
     [[nodiscard]] virtual Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
                                                        std::string_view text) {
         (void)path, (void)entries, (void)text;

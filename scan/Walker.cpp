@@ -168,8 +168,15 @@ public:
             if (frame.next < listing.count) {
                 const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
                 const listing::FileRecord& record = listing.records[index];
-                if (!Descends(frame.block.level) || !listing.walkable[index]) {
-                    if (Stops(PrintLine(frame.block, frame.next - 1, record)) || ShouldStop()) return End();
+                if (!Walked(frame, frame.next - 1)) {
+                    // Formatted ahead, the lines up to the next walked subdirectory go out at once.
+                    std::size_t last = frame.next - 1;
+                    if (frame.block.formatted) {
+                        while (last + 1 < listing.count && !Walked(frame, last + 1)) ++last;
+                    }
+                    const listing::Flow flow = PrintLines(frame.block, frame.next - 1, last, record);
+                    frame.next = last + 1;
+                    if (Stops(flow) || ShouldStop()) return End();
                     continue;
                 }
                 frame.walkedAny = true;
@@ -180,7 +187,7 @@ public:
                     if (ShouldStop()) return End();  // not printed: its walk failed
                     continue;
                 }
-                if (Stops(PrintLine(frame.block, frame.next - 1, record))) return End();
+                if (Stops(PrintLines(frame.block, frame.next - 1, frame.next - 1, record))) return End();
                 if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return End();
                 frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
                 continue;
@@ -200,11 +207,19 @@ private:
         bool walkedAny = false;
     };
 
-    // The tree-list line of the entry at `position` in the listing order.
-    listing::Flow PrintLine(const DirectoryBlock& block, std::size_t position, const listing::FileRecord& record) {
+    // True when the entry at `position` in the listing order is a subdirectory the walk enters.
+    bool Walked(const Frame& frame, std::size_t position) const {
+        const DirectoryListing& listing = frame.block.listing;
+        return Descends(frame.block.level) && listing.walkable[static_cast<std::size_t>(listing.order[position])];
+    }
+
+    // The tree-list lines of the entries at `first` .. `last` in the listing order; without
+    // formatting ahead only one, `record`.
+    listing::Flow PrintLines(const DirectoryBlock& block, std::size_t first, std::size_t last,
+                             const listing::FileRecord& record) {
         if (!block.formatted) return out_.PrintFileLine(root_, record);
-        const std::size_t start = position == 0 ? 0 : block.lineEnds[position - 1];
-        return out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[position] - start));
+        const std::size_t start = first == 0 ? 0 : block.lineEnds[first - 1];
+        return out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[last] - start));
     }
 
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
