@@ -57,8 +57,8 @@ void TerminalProgress::ShowPath(std::string_view path) {
     Draw();
 }
 
-void TerminalProgress::SetProgress(int32_t share) {
-    percent_ = static_cast<int>(std::clamp<int64_t>(int64_t{percent_} + share, 0, 100));
+void TerminalProgress::SetProgress(listing::Share share) {
+    done_ = listing::AddShare(done_, share);
     Draw();
 }
 
@@ -80,7 +80,7 @@ void TerminalProgress::Draw() {
     lastDraw_ = now;
     drawn_ = true;
     std::string bytes(kReturnAndClear);
-    bytes += Line(percent_, path_, columns_);
+    bytes += Line(listing::Percent(done_), path_, columns_);
     output_(bytes);
 }
 

@@ -24,7 +24,7 @@ public:
     ~TerminalProgress() override;
 
     void ShowPath(std::string_view path) override;
-    void SetProgress(int32_t share) override;
+    void SetProgress(listing::Share share) override;
 
     // Removes the line so that a message can be written; the next change draws it again.
     void Clear();
@@ -43,7 +43,7 @@ private:
     int columns_;
     Output output_;
     Clock clock_;
-    int percent_ = 0;
+    listing::Share done_ = 0;
     std::string path_;
     bool drawn_ = false;
     bool finished_ = false;

@@ -166,7 +166,7 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     if (IsPrinted(run.OutputKind)) {
         if (run.OutputKind == settings::kOutputPdf) {
             if (run.OutputFileName.empty()) return commandLineError(Msg::PdfNeedsOutputFile);
-            if (toStandardOutput) return commandLineError(Msg::PdfNotToStandardOutput);
+            if (toStandardOutput) platform::IgnoreBrokenPipe();
         }
         if (!options.makePrinterWriter) return failure(messages[Msg::PrintingUnavailable]);
         writer = options.makePrinterWriter(ctx);

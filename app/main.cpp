@@ -31,6 +31,8 @@
 #endif
 #if defined(KARTOLIN_HAVE_QT)
 #include "printer/qt/PrinterOutput.h"
+#elif defined(KARTOLIN_HAVE_PDF)
+#include "printer/pdf/PdfOutput.h"
 #endif
 
 using namespace kartolin;
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     app::UnattendedOptions options;
 #if defined(KARTOLIN_HAVE_QT)
     options.makePrinterWriter = printer::qt::MakePrinterWriter;
+#elif defined(KARTOLIN_HAVE_PDF)
+    options.makePrinterWriter = printer::pdf::MakePdfWriter;
 #endif
     if (platform::StandardErrorIsTerminal()) options.progressColumns = platform::TerminalColumns();
     return app::RunUnattended(session, options);

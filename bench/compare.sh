@@ -42,23 +42,7 @@ for style in 1 2 3 4; do
   printf '[Kartolin 3.5]\r\nFormat=%d\r\nHeader=%%p\r\n' "$style" > "$bench_dir/style$style.ktf"
 done
 
-# median wall seconds and peak KiB of RUNS runs of a command line
-measure() {
-  local times=() peak=0
-  for _ in $(seq "$runs"); do
-    local t0 t1 kb
-    if [ "$cold" = 1 ]; then sync; echo 3 > /proc/sys/vm/drop_caches; fi
-    t0=$(date +%s.%N)
-    /usr/bin/time -f '%M' -o "$bench_dir/time.out" bash -c "$1" >/dev/null 2>/dev/null
-    t1=$(date +%s.%N)
-    kb=$(tail -n 1 "$bench_dir/time.out")
-    times+=("$(echo "$t1 - $t0" | bc)")
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  echo "$median $peak"
-}
+. "$here/measure.sh"
 
 # Prints one table: the floor first, then every named command as a ratio to it.
 table() {

@@ -18,6 +18,14 @@ using listing::FindWindow;
 using listing::FindWindowSource;
 
 
+// Whether the platform has search windows at all (Windows); where it has none, the
+// windows do not offer style 5.
+#ifdef _WIN32
+inline constexpr bool kPlatformHasFindWindows = true;
+#else
+inline constexpr bool kPlatformHasFindWindows = false;
+#endif
+
 // The platform's source (on Linux: one that finds no window).
 std::unique_ptr<FindWindowSource> MakeFindWindowSource();
 

@@ -152,16 +152,43 @@ enum class Msg : int {
     SmallHeaderFooterFont = 143,    // "80% of normal font"  (header/footer font option)
     StyleTextFileList = 144,        // "List from a text file"  (listing style)
     // The windows' refusals and failures.
-    LevelNotWholeNumber = 145,      // "The level "%1" is not a whole number. ..."
-    SizeNotKilobytes = 146,         // "The size "%1" is not a number of kilobytes. ..."
+    LevelNotAllowed = 145,          // "The level "%1" is not allowed. Type a whole number from 0 to %2..."
+    SizeNotAllowed = 146,           // "The size "%1" is not allowed. ... from 0 to %2 %3."
     MarginNotNumber = 147,          // "The margin "%1" must be a number, such as %2."
-    NumberTooLarge = 148,           // "The number "%1" is too large. ..."
+    NumberTooLarge = 148,           // "The number "%1" is too large. Type a whole number up to %2..."
     SettingsNotSaved = 149,         // "The settings could not be saved: %1"
     ValuesApplyThisSession = 150,   // "The new values apply until the program ends."
     ViewerNotStarted = 151,         // "The viewer "%1" could not be started."
     ListingIsInFile = 152,          // "The listing is in the file"  (the path follows on its own line)
     ListingNotWritten = 153,        // "The listing could not be written."
     OutputTypeNotWritable = 154,    // "This output type cannot be written."
+    FindStyleUnavailable = 156,     // "This system has no Windows Explorer search windows to list from..."
+    // Tooltips and accessible names.
+    TipFindStyleUnavailable = 155,  // "Lists the results of a Windows Explorer search window; this system has no..."
+    TipFindStyle = 157,             // "Lists the results of a Windows Explorer search window"
+    TipPreview = 158,               // "What this listing style prints"
+    TipLevel = 159,                 // "The deepest subdirectory level listed; 0 lists every level"
+    TipNamePatterns = 160,          // "Name patterns separated by commas, for example *.txt,*.doc"
+    TipSize = 161,                  // "Size limit in kilobytes of 1024 bytes"
+    TipViewer = 162,                // "The program that opens a listing sent to the screen"
+    TipWidth = 163,                 // "Characters per line of text, tab-delimited and CSV listings"
+    TipExitWhenDone = 164,          // "End the program after a listing to the printer or a file"
+    TipFilesFirst = 165,            // "In tree-style listings, files come before subdirectories"
+    TipPrinter = 166,               // "The printer that printed listings go to"
+    Portrait = 167,                 // "Portrait"  (orientation tooltip and accessible name)
+    Landscape = 168,                // "Landscape"
+    TipCopies = 169,                // "1 to 999 copies"
+    TipSmallHeaderFooterFont = 170, // "Header and footer in the listing font at 80 % of its size"
+    TipHeader = 171,                // "The line at the top of every printed page (also the title...)"
+    TipFooter = 172,                // "The line at the bottom of every printed page"
+    TipLanguage = 173,              // "The language of the windows and listings; it applies at once"
+    TipInstalledPrinters = 174,     // "The installed printers"
+    TipDuplexOneSided = 175,        // "One-sided"
+    TipDuplexTopEdge = 176,         // "Two-sided, turned over the top edge"
+    TipDuplexSideEdge = 177,        // "Two-sided, turned over the side edge"
+    // The question before a file is replaced: 178, the path on a line of its own, 179.
+    FileExistsBefore = 178,         // "The file"
+    FileExistsQuestion = 179,       // "already exists. Do you want to overwrite it?"
     // Failures of the layers below and the command line's texts.
     FailedToCreate = 200,           // "cannot create %1"
     FailedToOpen = 201,             // "cannot open %1"
@@ -199,7 +226,6 @@ enum class Msg : int {
     FilterFileNotFound = 235,       // "Filter file not found."
     OutputNameEmpty = 236,          // "The output file name (-o) is empty."
     PdfNeedsOutputFile = 237,       // "A PDF listing needs an output file (-o FILE)."
-    PdfNotToStandardOutput = 238,   // "A PDF listing cannot go to standard output."
     PrintingUnavailable = 239,      // "printing is not available in this build"
     NoOutputFileGiven = 240,        // "No output file given: use -o FILE, or -o - for standard o..."
     NoWriterForType = 241,          // "no writer for this output type"
@@ -220,6 +246,12 @@ enum class Msg : int {
     NoFilterFileSpecified = 256,    // "No filter file specified."
     NoOutputFileSpecified = 257,    // "No output file specified."
     BadThreadCount = 258,           // "Option "%1" needs a whole number of threads from 0 (one p..."
+    MarginsLeaveNoRoom = 185,       // "The margins leave no room to print: ..."  (printer and PDF runs, options)
+    PaperSizeCaption = 186,         // "Pape&r"  (options, printer tab)
+    PaperFromLocale = 187,          // "(from the locale)"  (the paper size list's empty entry)
+    PreviewButton = 188,            // "Pre&view"  (main window; the preview's title)
+    PrintButton = 189,              // "&Print"  (preview)
+    PageOfPages = 190,              // "Page %1 of %2"  (preview)
 };
 
 }  // namespace kartolin::lang

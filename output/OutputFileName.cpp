@@ -16,11 +16,4 @@ std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind) {
     return result;
 }
 
-std::string OverwriteQuestion(std::string_view path) {
-    std::string text = "The file\r\n";
-    text += path;
-    text += "\r\nalready exists. Do you want to overwrite it?";
-    return text;
-}
-
 }  // namespace kartolin::output

@@ -12,7 +12,4 @@ namespace kartolin::output {
 // included) appended when its file-name part has no "."; else the path unchanged.
 std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind);
 
-// "The file", CR LF, the path, CR LF, "already exists. Do you want to overwrite it?"
-std::string OverwriteQuestion(std::string_view path);
-
 }  // namespace kartolin::output

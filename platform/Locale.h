@@ -2,6 +2,7 @@
 // locale (LC_NUMERIC, LC_TIME, LC_COLLATE as set by setlocale(LC_ALL, "")).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ std::string CollationKey(std::string_view text);
 // True when the collation is the order of the bytes (C, POSIX, C.UTF-8): a key is then
 // the text itself.
 bool CollationIsByteOrder();
+
+// The paper size of the locale (LC_PAPER), in whole millimetres, portrait; nullopt where
+// the locale names none.
+struct PaperMillimetres {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PaperMillimetres> LocalePaper();
 
 // Lower- and upper-case forms of UTF-8 text (invalid bytes kept as they are).
 std::string ToLower(std::string_view text);

@@ -1,15 +1,22 @@
 #include "printer/FitText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "text/Names.h"
 
 namespace kartolin::printer {
 
 double WholeUnits(double value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless changed.
     return std::nearbyint(value);
+}
+
+double LimitOf(double width, double step) {
+    if (!(step > 0)) return width;
+    return std::min(width, WholeUnits(width / step) * step);
 }
 
 std::string ShrinkToWidth(std::string_view text, double limit, const text::TextMeasure& measure) {
@@ -40,7 +47,7 @@ std::string ShrinkToWidth(std::string_view text, double limit, const text::TextM
     return std::string(prefix(low));
 }
 
-std::string FitText(std::string_view text, double width, const text::TextMeasure& measure) {
+std::string FitText(std::string_view text, double width, const text::TextMeasure& measure, double step) {
     if (measure.Width(text) <= width) return std::string(text);
     const std::size_t dot = text.rfind('.');
     std::string_view base = text;
@@ -49,13 +56,28 @@ std::string FitText(std::string_view text, double width, const text::TextMeasure
         base = text.substr(0, dot);
         ext = text.substr(dot);
     }
+    // The extension's share is a proportion, rounded; the base's limit keeps the whole
+    // inside the width.
     if (measure.Width(ext) > width / 3) {
-        ext = ShrinkToWidth(ext, WholeUnits(width / 3 + measure.Width("...")), measure) + "...";
+        ext = ShrinkToWidth(ext, WholeUnits((width / 3 + measure.Width("...")) / step) * step, measure) + "...";
     }
-    std::string result = ShrinkToWidth(base, WholeUnits(width - measure.Width(ext + "...")), measure);
+    std::string result = ShrinkToWidth(base, LimitOf(width - measure.Width(ext + "..."), step), measure);
     result += "...";
     result += ext;
     return result;
+}
+
+std::string FitInside(std::string_view text, double width, const text::TextMeasure& measure, double step) {
+    std::string fitted = FitText(text, width, measure, step);
+    if (measure.Width(fitted) <= width) return fitted;
+    fitted = ShrinkToWidth(fitted, width, measure);
+    return measure.Width(fitted) <= width ? fitted : std::string();
+}
+
+std::string FitPath(std::string_view path, double width, const text::TextMeasure& measure, double step) {
+    std::string shortened = text::ShortenPath(path, LimitOf(width, step), measure);
+    if (measure.Width(shortened) <= width) return shortened;
+    return FitInside(shortened, width, measure, step);
 }
 
 std::string Printable(std::string_view text) {

@@ -62,7 +62,14 @@ listing::Flow PrinterWriter::BeginDocument() {
 
     LayoutColumns(s, *surface_, TextAreaWidth(s, *surface_, layout_), layout_);
     layout_.LineHeight = static_cast<float>(surface_->TextHeight("W"));
+    // Margins that leave no room would give a page per line, or thousands of blank ones:
+    // nothing is drawn, so no job is spooled and no file written.
+    if (!MarginsLeaveRoom(s, *surface_, layout_)) {
+        Fail(kartolin::Error{ctx_.messages[Msg::MarginsLeaveNoRoom], 0});
+        return listing::FlowOf(status());
+    }
 
+    breakPending_ = false;
     open_ = true;
     StartPage();
     if (const kartolin::Status st = surface_->status(); !st.ok()) Fail(st.error());
@@ -110,6 +117,27 @@ void PrinterWriter::SetHeaderFooterFont() {
     }
 }
 
+std::string PrinterWriter::HeaderFooterText(bool header) {
+    const settings::Settings& s = ctx_.settings;
+    const double width = surface_->PrintableWidth();
+    std::string text = Printable(output::ExpandHeaderFields(ctx_, header));
+    if (surface_->TextWidth(text) <= width) return text;
+    // Too wide for the sheet: the root's path gives way first, shortened in its middle,
+    // the rest of the text kept; what is still too wide is cut at its end.
+    const std::string& pattern = header ? s.Header : s.Footer;
+    std::size_t paths = 0;
+    for (std::size_t at = pattern.find("%p"); at != std::string::npos; at = pattern.find("%p", at + 2)) ++paths;
+    const bool findList = s.Format == settings::kFindWindowList || s.Format == settings::kListFile;
+    if (paths > 0 && !findList && !s.Path.empty()) {
+        const double rest = surface_->TextWidth(Printable(output::ExpandHeaderFields(ctx_, header, "")));
+        const double room = (width - rest) / static_cast<double>(paths);
+        const std::string path = FitPath(Printable(s.Path), room, *surface_, Millimetre());
+        text = Printable(output::ExpandHeaderFields(ctx_, header, path));
+        if (surface_->TextWidth(text) <= width) return text;
+    }
+    return ShrinkToWidth(text, width, *surface_);
+}
+
 void PrinterWriter::StartPage() {
     if (!open_) return;
     const settings::Settings& s = ctx_.settings;
@@ -118,11 +146,11 @@ void PrinterWriter::StartPage() {
 
     SetHeaderFooterFont();
     const double centre = surface_->PrintableWidth() / 2;
-    const std::string footer = Printable(output::ExpandHeaderFields(ctx_, false));
+    const std::string footer = HeaderFooterText(false);
     At(centre - surface_->TextWidth(footer) / 2);
     surface_->SetCurrentY(BottomY() - layout_.LineHeight);
     surface_->PrintLine(footer);
-    const std::string header = Printable(output::ExpandHeaderFields(ctx_, true));
+    const std::string header = HeaderFooterText(true);
     At(centre - surface_->TextWidth(header) / 2);
     surface_->SetCurrentY(s.MarginTop - layout_.OffsetTop);
     surface_->PrintLine(header);
@@ -148,34 +176,52 @@ void PrinterWriter::StartPage() {
 
 void PrinterWriter::EnsureRoom(int lines) {
     if (!Drawing()) return;
-    // One test per call: with margins so large that the page's own header block passes the
-    // limit, every line gets a page of its own instead of looping.
-    if (surface_->CurrentY() > BottomY() - static_cast<float>(lines) * layout_.LineHeight) {
-        surface_->NewPage();
-        StartPage();
-    }
+    if (surface_->CurrentY() > BottomY() - static_cast<float>(lines) * layout_.LineHeight) breakPending_ = true;
+}
+
+void PrinterWriter::BreakIfPending() {
+    if (!breakPending_ || !Drawing()) return;
+    // One break per pending mark: a page's own header block never starts another.
+    breakPending_ = false;
+    surface_->NewPage();
+    StartPage();
 }
 
 void PrinterWriter::EnsureRoomForLine() { EnsureRoom(kLinesBeforeLine); }
 
 void PrinterWriter::EnsureRoomForDirectory() { EnsureRoom(kLinesBeforeDirectory); }
 
-listing::Flow PrinterWriter::EndDocument() {
-    if (!Drawing()) return listing::FlowOf(status());
+void PrinterWriter::PrintClosingLines() {
     const settings::Settings& s = ctx_.settings;
     const output::ClosingLines closing = output::ClosingLinesOf(s.Format);
+    const int lines = (closing.bodyEnd ? 1 : 0) + (closing.totals ? 1 : 0) + (closing.freeSpace ? 1 : 0);
+    if (lines == 0) return;
+    BreakIfPending();
+    // They end above the footer's line, or go to a page of their own.
+    constexpr double kTolerance = 1e-3;  // page units; the layout's values are single precision
+    if (surface_->CurrentY() + lines * layout_.LineHeight > BottomY() - layout_.LineHeight + kTolerance) {
+        surface_->NewPage();
+        StartPage();
+    }
+    const double width = layout_.AreaWidth;
     if (closing.bodyEnd) surface_->PrintLine();
     if (closing.totals) {
         At(LeftX());
-        surface_->PrintLine(output::TotalsLine(ctx_));
+        surface_->PrintLine(ShrinkToWidth(output::TotalsLine(ctx_), width, *surface_));
     }
     if (closing.freeSpace) {
         At(LeftX());
         const std::string line =
             diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
                        : output::FreeSpaceLine(ctx_, s.Path);
-        surface_->PrintLine(Printable(line));
+        surface_->PrintLine(ShrinkToWidth(Printable(line), width, *surface_));
     }
+}
+
+listing::Flow PrinterWriter::EndDocument() {
+    if (!Drawing()) return listing::FlowOf(status());
+    PrintClosingLines();
+    if (!Drawing()) return listing::FlowOf(status());
     open_ = false;
     if (kartolin::Status st = surface_->EndDocument(); !st.ok() && status_.ok()) status_ = std::move(st);
     return listing::FlowOf(status());

@@ -90,8 +90,17 @@ double TextAreaWidth(const Settings& settings, const PageSurface& surface, const
            (settings.MarginRight - layout.OffsetRight);
 }
 
+bool MarginsLeaveRoom(const Settings& settings, const PageSurface& surface, const PrintLayout& layout) {
+    const double width = TextAreaWidth(settings, surface, layout);
+    const double height = surface.PrintableHeight() - (settings.MarginTop - layout.OffsetTop) -
+                          (settings.MarginBottom - layout.OffsetBottom);
+    return width >= kMinimumAreaCharacters * surface.TextWidth("0") &&
+           height >= kMinimumAreaLines * surface.TextHeight("W");
+}
+
 void LayoutColumns(const Settings& settings, const text::TextMeasure& measure, double textAreaWidth,
                    PrintLayout& layout) {
+    layout.AreaWidth = static_cast<float>(textAreaWidth);
     switch (settings.Format) {
         case settings::kDirectoryView:
             LayoutDirectoryView(settings, measure, textAreaWidth, layout);

@@ -18,6 +18,7 @@ struct PrintLayout {
     float OffsetBottom = 0;
 
     float LineHeight = 0;  // text height of "W" in the body font
+    float AreaWidth = 0;   // the width between the margins
     float NameWidth = 0;   // width of the name (the whole line in the full-path list)
     float ShortNameX = 0;
     float SizeRight = 0;
@@ -75,6 +76,15 @@ void PreparePrinter(const settings::Settings& settings, PageSurface& surface, Pr
 
 // The width between the margins on a surface whose scale is the page unit.
 double TextAreaWidth(const settings::Settings& settings, const PageSurface& surface, const PrintLayout& layout);
+
+// The smallest text area a document is started on: so many characters of the body font
+// across, so many body lines between the top and bottom margins.
+inline constexpr int kMinimumAreaCharacters = 10;
+inline constexpr int kMinimumAreaLines = 4;
+
+// Whether the margins leave that area, on a surface whose scale is the page unit and whose
+// font is the body font, with the layout's offsets measured.
+bool MarginsLeaveRoom(const settings::Settings& settings, const PageSurface& surface, const PrintLayout& layout);
 
 // The column fields of the settings' listing style, measured with `measure` (the body
 // font), for a text area `textAreaWidth` wide.

@@ -1,8 +1,9 @@
 // The printer writer's line operations: directory blocks with heading and summary, file
 // lines, full-path lines, directory-view lines and the find list. Every column is placed
-// from the layout; names that do not fit are shortened with "...", every other value is
-// drawn as it is, past its column if need be.
+// from the layout; names, MS-DOS names and paths that do not fit are shortened with "...",
+// other values cut at their end, so that nothing reaches the next column or the margin.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "output/Columns.h"
@@ -40,14 +41,14 @@ listing::Flow PrinterWriter::PrintDirectory(std::string_view path, std::span<con
     };
     if (ctx_.settings.Format == settings::kFullPathList) {
         const std::string directory = text::AddBackslash(Printable(path));
-        const double width = WholeUnits(layout_.NameWidth);
         for (const int32_t i : order) {
             const listing::FileRecord* r = record(i);
             if (r == nullptr) continue;
             EnsureRoomForLine();
+            BreakIfPending();
             if (!Drawing()) return listing::FlowOf(status());
             At(LeftX());
-            surface_->PrintLine(text::ShortenPath(directory + Printable(r->Name), width, *surface_));
+            surface_->PrintLine(FitPath(directory + Printable(r->Name), layout_.NameWidth, *surface_, Millimetre()));
         }
         return listing::FlowOf(status());
     }
@@ -61,6 +62,7 @@ listing::Flow PrinterWriter::PrintDirectory(std::string_view path, std::span<con
 
 void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     EnsureRoomForDirectory();
+    BreakIfPending();
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
@@ -71,11 +73,11 @@ void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
     At(left);
     // Limited between the margins without adding the strips back: a little narrower than
     // the columns.
-    const double limit = WholeUnits(surface_->PrintableWidth() - s.MarginLeft - s.MarginRight);
+    const double limit = surface_->PrintableWidth() - s.MarginLeft - s.MarginRight;
     std::string heading = m[Msg::DirectoryPathHeading];
     heading += ' ';
     heading += Printable(path);
-    surface_->PrintLine(text::ShortenPath(heading, limit, *surface_));
+    surface_->PrintLine(FitPath(heading, limit, *surface_, Millimetre()));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
@@ -96,21 +98,47 @@ void PrinterWriter::WriteDirectoryHeader(std::string_view path) {
 }
 
 void PrinterWriter::WriteFileLine(const listing::FileRecord& record) {
+    BreakIfPending();
     if (!Drawing()) return;
     const settings::Settings& s = ctx_.settings;
-    const float left = LeftX();
+    const double left = LeftX();
+    const double step = Millimetre();
+
+    // Where each shown value starts (a right-aligned one as wide as it is, so a size wider
+    // than its sample reaches further left); every value ends at least a space before the
+    // next one starts, the last at the right margin.
+    struct Cell {
+        const output::FileViewColumn* column = nullptr;
+        std::string text;
+        double x = 0;
+    };
+    std::array<Cell, output::kFileViewColumns.size()> cells{};
+    std::size_t count = 0;
     for (const output::FileViewColumn& column : output::kFileViewColumns) {
         if (!output::Shown(s, column)) continue;
-        const float x = left + FileColumnX(layout_, column.shown);
+        const double x = FileColumnX(layout_, column.shown);
         if (column.shown == settings::kColName) {
-            At(x);
             const int32_t level = s.Format == settings::kTreeStyle ? record.Level : 0;
-            surface_->PrintText(FitText(Indented(level, record.Name), layout_.NameWidth, *surface_));
-        } else if (column.fit == output::TextFit::RightAlign) {
-            RightAligned(x, Printable(output::ValueOf(column, record)));
+            cells[count++] = {&column, Indented(level, record.Name), x};
         } else {
-            At(x);
-            surface_->PrintText(Printable(output::ValueOf(column, record)));
+            std::string text = Printable(output::ValueOf(column, record));
+            const double start = column.fit == output::TextFit::RightAlign ? x - surface_->TextWidth(text) : x;
+            cells[count++] = {&column, std::move(text), start};
+        }
+    }
+    const double gap = surface_->TextWidth(" ");
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell& cell = cells[i];
+        const double end = i + 1 < count ? cells[i + 1].x - gap : layout_.AreaWidth;
+        At(left + cell.x);
+        if (cell.column->shown == settings::kColName) {
+            surface_->PrintText(FitInside(cell.text, std::min<double>(layout_.NameWidth, end), *surface_, step));
+        } else if (cell.column->shown == settings::kColShortName) {
+            surface_->PrintText(FitInside(cell.text, end - cell.x, *surface_, step));
+        } else if (cell.column->fit == output::TextFit::RightAlign) {
+            surface_->PrintText(cell.text);  // the value on its left gives way
+        } else {
+            surface_->PrintText(ShrinkToWidth(cell.text, end - cell.x, *surface_));
         }
     }
     surface_->PrintLine();
@@ -128,23 +156,26 @@ listing::Flow PrinterWriter::PrintFileLine(std::string_view /*path*/, const list
 }
 
 void PrinterWriter::PrintDirectorySummary(std::string_view summary) {
+    BreakIfPending();
     if (!Drawing()) return;
     surface_->PrintLine();
-    At(LeftX() + SummaryIndent(ctx_.settings.Inches));
-    surface_->PrintLine(Printable(summary));
+    const float indent = SummaryIndent(ctx_.settings.Inches);
+    At(LeftX() + indent);
+    surface_->PrintLine(ShrinkToWidth(Printable(summary), layout_.AreaWidth - indent, *surface_));
     surface_->PrintLine();
 }
 
 listing::Flow PrinterWriter::PrintDirectoryLine(const listing::DirRecord& r) {
+    BreakIfPending();
     if (!Drawing()) return listing::FlowOf(status());
     const settings::Settings& s = ctx_.settings;
     const float left = LeftX();
 
     At(left);
     if (r.Level != 0) {
-        surface_->PrintText(FitText(Indented(r.Level, r.Name), layout_.NameWidth, *surface_));
+        surface_->PrintText(FitText(Indented(r.Level, r.Name), layout_.NameWidth, *surface_, Millimetre()));
     } else {  // the start directory: its whole path
-        surface_->PrintText(text::ShortenPath(Printable(r.Name), WholeUnits(layout_.NameWidth), *surface_));
+        surface_->PrintText(FitPath(Printable(r.Name), layout_.NameWidth, *surface_, Millimetre()));
     }
     for (const output::DirViewColumn& column : output::kDirViewColumns) {
         if (output::Shown(s, column)) {
@@ -161,9 +192,11 @@ listing::Flow PrinterWriter::PrintFindList(std::string_view title, std::span<con
     const lang::MessageTable& m = ctx_.messages;
     const float left = LeftX();
 
+    BreakIfPending();
+    if (!Drawing()) return listing::FlowOf(status());
     (void)surface_->SetFontBold(true);
     At(left);
-    surface_->PrintLine(Printable(title));
+    surface_->PrintLine(ShrinkToWidth(Printable(title), layout_.AreaWidth, *surface_));
     (void)surface_->SetFontBold(false);
     surface_->PrintLine();
 
@@ -178,11 +211,12 @@ listing::Flow PrinterWriter::PrintFindList(std::string_view title, std::span<con
     surface_->PrintLine();
 
     for (const listing::FindRecord& row : rows) {
+        BreakIfPending();
         if (!Drawing()) return listing::FlowOf(status());
         At(left);
-        surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_));
+        surface_->PrintText(FitText(Printable(row.Name), layout_.NameWidth, *surface_, Millimetre()));
         At(left + layout_.FolderX);
-        surface_->PrintText(FitText(Printable(row.Folder), layout_.FolderWidth, *surface_));
+        surface_->PrintText(FitText(Printable(row.Folder), layout_.FolderWidth, *surface_, Millimetre()));
         RightAligned(left + layout_.SizeRight, Printable(row.SizeText));
         At(left + layout_.DateX);
         surface_->PrintLine(Printable(row.DateText));

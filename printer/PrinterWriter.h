@@ -65,6 +65,15 @@ private:
     // once the surface has failed).
     bool Drawing();
     void EnsureRoom(int lines);
+    // A room check that finds the page full only marks it so: the page breaks before the
+    // next thing is drawn, so that no page ends up with only its header and footer.
+    void BreakIfPending();
+    // One millimetre in page units: the step of the shortening limits.
+    double Millimetre() const { return ctx_.settings.Inches ? 1 / 25.4 : 1.0; }
+    // The closing lines of the style, moved to a new page when they would reach the footer.
+    void PrintClosingLines();
+    // The header or footer, fitted to the printable width.
+    std::string HeaderFooterText(bool header);
     float LeftX() const { return layout_.LeftX(ctx_.settings); }
     float BottomY() const;
     void At(double x) { surface_->SetCurrentX(x); }
@@ -76,6 +85,7 @@ private:
     DiskQuery diskQuery_;
     PrintLayout layout_;
     bool open_ = false;
+    bool breakPending_ = false;
     kartolin::Status status_;
 };
 

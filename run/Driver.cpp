@@ -24,7 +24,7 @@ Flow ListDirectoryView(listing::RunContext& ctx, run::Dispatcher& out) {
     start.Name = path;
     start.FullPath = path;
     list.push_back(std::move(start));
-    scan::WalkDirectoryView(ctx, list, 100);
+    scan::WalkDirectoryView(ctx, list, listing::kWholeRun);
 
     const int32_t subLevel = ctx.settings.SubLevel;
     for (const listing::DirRecord& dir : list) {
@@ -37,7 +37,7 @@ Flow ListDirectoryView(listing::RunContext& ctx, run::Dispatcher& out) {
 }
 
 Flow Walk(listing::RunContext& ctx, run::Dispatcher& out) {
-    const scan::WalkOutcome outcome = scan::WalkDirectory(ctx, out, ctx.settings.Path, 100);
+    const scan::WalkOutcome outcome = scan::WalkDirectory(ctx, out, ctx.settings.Path, listing::kWholeRun);
     return outcome == scan::WalkOutcome::Stopped ? Flow::Stop : Flow::Continue;
 }
 

@@ -85,6 +85,7 @@ DirectoryBlock DirectoryProducer::Fresh() {
     block.entries = 0;
     block.bytes = 0;
     block.errors.clear();
+    block.parts = 0;
     block.formatted = false;
     block.text.clear();
     block.lineEnds.clear();
@@ -209,7 +210,8 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     // split follows every real subdirectory, walked or not, as the one-thread walk did.
     const std::size_t parts =
         kind_ == WalkKind::Tree ? block.listing.subdirectories.size() : block.subdirectories.size();
-    block.childShare = SplitShare(block.share, parts);
+    block.parts = parts;
+    block.childShare = listing::SplitShare(block.share, parts);
 
     if (!block.subdirectories.empty()) {
         auto handle = std::make_shared<const platform::DirectoryHandle>(reader->Keep());
@@ -232,7 +234,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     return out;
 }
 
-DirectoryTask StartTask(const std::string& path, int32_t share) {
+DirectoryTask StartTask(const std::string& path, listing::Share share) {
     DirectoryTask task;
     task.path = path;
     task.share = share;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "listing/BlockFormatter.h"
+#include "listing/Progress.h"
 #include "platform/Directory.h"
 #include "platform/Result.h"
 #include "scan/DirectoryListing.h"
@@ -36,15 +37,16 @@ struct DirectoryTask {
     platform::FileIdentity listed;  // what the parent's enumeration saw
     std::shared_ptr<const Ancestor> ancestors;
     int32_t level = 0;
-    int32_t share = 0;  // its progress share
+    listing::Share share = 0;  // its progress share
 };
 
 struct DirectoryBlock {
     ReadOutcome outcome = ReadOutcome::Read;
     std::string path;
     int32_t level = 0;
-    int32_t share = 0;
-    int32_t childShare = 0;
+    listing::Share share = 0;
+    listing::Share childShare = 0;  // of each subdirectory
+    std::size_t parts = 0;          // the subdirectories the share is split over
     // Block and tree styles: the listing (for block styles formatted ahead, only its
     // numbers: the records stay with the worker for the next directory).
     DirectoryListing listing;
@@ -105,7 +107,7 @@ private:
 };
 
 // The task of the start directory.
-DirectoryTask StartTask(const std::string& path, int32_t share);
+DirectoryTask StartTask(const std::string& path, listing::Share share);
 
 // The number of worker threads that read ahead for a walk by the Threads setting: 0 is one
 // per core; 1 reads on the writer's thread (no read-ahead).

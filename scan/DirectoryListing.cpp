@@ -68,15 +68,6 @@ void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& err
     if (ctx.reportUnreadable) ctx.reportUnreadable(error);
 }
 
-int32_t SplitShare(int32_t share, std::size_t parts) {
-    if (parts == 0) return share;
-    const int64_t n = static_cast<int64_t>(parts);
-    int64_t quotient = share / n;
-    const int64_t twiceRest = 2 * (share % n);
-    if (twiceRest > n || (twiceRest == n && quotient % 2 != 0)) ++quotient;
-    return static_cast<int32_t>(quotient);
-}
-
 std::string ChildPath(const std::string& path, const std::string& name) {
     std::string child = text::AddBackslash(path);
     child += name;

@@ -45,10 +45,6 @@ std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryList
 // Tells the run about a directory that could not be read (ctx.reportUnreadable).
 void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error);
 
-// A share of the progress split over `parts` subdirectories: the nearest whole number,
-// halves to the even neighbour (100 over 8 gives 12).
-int32_t SplitShare(int32_t share, std::size_t parts);
-
 // The path of an entry of the directory `path`.
 std::string ChildPath(const std::string& path, const std::string& name);
 

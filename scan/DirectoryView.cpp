@@ -17,7 +17,7 @@ namespace {
 
 class ViewWalker {
 public:
-    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share)
+    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share)
         : ctx_(ctx),
           list_(list),
           limits_(WalkLimits(ctx.settings)),
@@ -60,7 +60,7 @@ public:
 private:
     struct Frame {
         int32_t index = 0;
-        int32_t share = 0;
+        listing::Share share = 0;
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
@@ -74,6 +74,8 @@ private:
         if (CancelRequested(ctx_)) return false;
         for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
         const bool read = block->outcome == ReadOutcome::Read;
+        // A subdirectory that cannot be read is done with its whole share.
+        if (block->outcome == ReadOutcome::Failed && index != 0 && ctx_.progress && block->share != 0) ctx_.progress->SetProgress(block->share);
         if (read) {
             listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
             record.Files = block->viewFiles;
@@ -85,7 +87,8 @@ private:
     }
 
     void Close(const Frame& frame) {
-        if (frame.subdirectories.empty() && ctx_.progress) ctx_.progress->SetProgress(frame.share);
+        const listing::Share own = listing::OwnShare(frame.share, frame.subdirectories.size());
+        if (ctx_.progress && own != 0) ctx_.progress->SetProgress(own);
         listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
         record.SubtreeFiles += record.Files;
         record.SubtreeBytes += record.Bytes;
@@ -104,7 +107,7 @@ private:
 
 }  // namespace
 
-void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, int32_t share) {
+void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share) {
     if (!list.empty()) ViewWalker(ctx, list, share).Walk(0);
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 class WalkerBase {
 public:
-    WalkerBase(listing::RunContext& ctx, listing::Writer& out, WalkKind kind, const std::string& root, int32_t share)
+    WalkerBase(listing::RunContext& ctx, listing::Writer& out, WalkKind kind, const std::string& root,
+               listing::Share share)
         : ctx_(ctx),
           out_(out),
           limits_(WalkLimits(ctx.settings)),
@@ -51,8 +52,8 @@ protected:
         for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
         return block;
     }
-    void ReportShare(int32_t share) {
-        if (ctx_.progress) ctx_.progress->SetProgress(share);
+    void ReportShare(listing::Share share) {
+        if (ctx_.progress && share != 0) ctx_.progress->SetProgress(share);
     }
     // A block that has been written: its buffers go back to the workers.
     void Written(DirectoryBlock&& block) { producer_.Recycle(std::move(block)); }
@@ -90,7 +91,7 @@ private:
 // walked; the walk keeps only the number of subdirectories still to come per level.
 class BlockWalker : public WalkerBase {
 public:
-    BlockWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
+    BlockWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, listing::Share share)
         : WalkerBase(ctx, out, WalkKind::Blocks, root, share) {}
 
     WalkOutcome Walk() {
@@ -102,6 +103,7 @@ public:
             bool closed = outcome == ReadOutcome::Failed;  // a subdirectory that failed is done with
             if (outcome == ReadOutcome::Failed) {
                 if (root) return WalkOutcome::Unreadable;
+                ReportShare(block->share);  // done: it cannot be read
             } else if (outcome == ReadOutcome::Cancelled) {
                 return End();
             } else {
@@ -112,11 +114,11 @@ public:
                         : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
                                               DirectorySummary(ctx_, listing));
                 if (Stops(flow)) return End();
-                const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes};
+                const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes,
+                                listing::OwnShare(block->share, block->parts)};
                 if (self.pending == 0) {
-                    // A directory that walks no subdirectory is a leaf of the walk: it
-                    // reports its share and is closed at once.
-                    ReportShare(block->share);
+                    // A directory that walks no subdirectory is a leaf of the walk: it is
+                    // closed at once.
                     Close(self);
                     closed = !root;
                 } else {
@@ -139,9 +141,11 @@ private:
         std::size_t pending;  // subdirectories not yet entered
         int64_t files;
         int64_t bytes;
+        listing::Share own;  // what it reports itself when it is done
     };
 
     void Close(const Open& directory) {
+        ReportShare(directory.own);
         ctx_.totals.TotalBytes += directory.bytes;
         ctx_.totals.TotalFiles += directory.files;
         ctx_.totals.TotalDirs += 1;
@@ -153,7 +157,7 @@ private:
 // subdirectory's record waits only until its own enumeration has started or failed.
 class TreeWalker : public WalkerBase {
 public:
-    TreeWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, int32_t share)
+    TreeWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, listing::Share share)
         : WalkerBase(ctx, out, WalkKind::Tree, root, share), root_(root) {}
 
     WalkOutcome Walk() {
@@ -183,6 +187,7 @@ public:
                 std::optional<DirectoryBlock> child = Enter();
                 if (!child) return End();
                 if (child->outcome == ReadOutcome::Failed) {
+                    ReportShare(child->share);  // done: it cannot be read
                     Written(std::move(*child));
                     if (ShouldStop()) return End();  // not printed: its walk failed
                     continue;
@@ -225,7 +230,7 @@ private:
     bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
 
     void Close(const Frame& frame) {
-        if (!frame.walkedAny) ReportShare(frame.block.share);
+        ReportShare(frame.walkedAny ? listing::OwnShare(frame.block.share, frame.block.parts) : frame.block.share);
         const DirectoryListing& listing = frame.block.listing;
         const int64_t files = static_cast<int64_t>(listing.count) - listing.directories;
         ctx_.totals.TotalBytes += listing.bytes;
@@ -239,7 +244,8 @@ private:
 
 }  // namespace
 
-WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path, int32_t share) {
+WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,
+                          listing::Share share) {
     if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
     return BlockWalker(ctx, out, path, share).Walk();
 }

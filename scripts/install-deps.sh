@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev zlib1g-dev
+  fonts-liberation fonts-dejavu-core fonts-droid-fallback
   locales-all
   libxml2-utils poppler-utils
   python3 tree time bc

@@ -80,6 +80,9 @@ struct Settings {
     int16_t PrinterDuplex = 1;
     int16_t PrinterQuality = -2;
     int16_t PrinterPaperBin = 1;
+    // The sheet of PDF files, and of printouts when it names one: A4, Letter, Legal, A3
+    // or A5; empty for the locale's paper.
+    std::string PaperSize;
 
     // Columns group.
     int32_t SubLevel = 0;

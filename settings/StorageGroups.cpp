@@ -97,6 +97,7 @@ void SettingsStorage::ReadPrinter() {
     settings_.PrinterDuplex = asInt16(LookupStore("PrinterDuplex"), d.PrinterDuplex);
     settings_.PrinterQuality = asInt16(LookupStore("PrinterQuality"), d.PrinterQuality);
     settings_.PrinterPaperBin = asInt16(LookupStore("PrinterPaperBin"), d.PrinterPaperBin);
+    settings_.PaperSize = LookupStore("PaperSize").value_or(d.PaperSize);
 }
 
 void SettingsStorage::WritePrinter() {
@@ -106,6 +107,7 @@ void SettingsStorage::WritePrinter() {
     WriteStoreSetting("PrinterDuplex", codec::FormatInt(s.PrinterDuplex));
     WriteStoreSetting("PrinterQuality", codec::FormatInt(s.PrinterQuality));
     WriteStoreSetting("PrinterPaperBin", codec::FormatInt(s.PrinterPaperBin));
+    WriteStoreSetting("PaperSize", s.PaperSize);
 }
 
 void SettingsStorage::ReadFilter() {

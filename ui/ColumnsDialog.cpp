@@ -15,6 +15,7 @@
 #include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/NumberText.h"
 #include "lang/Msg.h"
 
@@ -35,6 +36,8 @@ ColumnsDialog::ColumnsDialog(DialogContext& ctx, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Kartolin - Columns"));
     BuildControls();
     LoadSettings();
+    MakeOkTheDefault(*this, *okButton_);
+    fileColumns_[0]->setFocus();
     keys_ = std::make_unique<KeyPreview>(this, HelpKey(ctx_.showHelp));
 }
 
@@ -60,7 +63,7 @@ void ColumnsDialog::BuildControls() {
     levelEdit_ = TextBox("txtLevel");
     levelEdit_->setAlignment(Qt::AlignRight);
     levelEdit_->setMaximumWidth(levelEdit_->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
-    levelEdit_->setToolTip(QStringLiteral("The deepest subdirectory level listed; 0 lists every level"));
+    levelEdit_->setToolTip(Message(ctx_, Msg::TipLevel));
     levelLabel_->setBuddy(levelEdit_);
     levelHintLabel_ = Named<QLabel>("Label34");
     auto* level = new QHBoxLayout;
@@ -110,7 +113,8 @@ void ColumnsDialog::LoadSettings() {
 void ColumnsDialog::accept() {
     const auto level = ParseWholeNumber(FromQt(levelEdit_->text()));
     if (!level || *level < 0 || *level > std::numeric_limits<int32_t>::max()) {
-        RefuseInput(ctx_, this, Message(ctx_, Msg::LevelNotWholeNumber).arg(levelEdit_->text()), levelEdit_);
+        const QString allowed = Grouped(ctx_, std::numeric_limits<int32_t>::max());
+        RefuseInput(ctx_, this, Message(ctx_, Msg::LevelNotAllowed).arg(levelEdit_->text(), allowed), levelEdit_);
         return;
     }
     settings::Settings& s = ctx_.settings;

@@ -25,10 +25,16 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
     return HasExtension(path) ? path : path + std::string(extension);
 }
 
+// "The file", the path on a line of its own, "already exists. ...".
+QString OverwriteQuestion(const lang::MessageTable& messages, const std::string& path) {
+    return ToQt(messages[Msg::FileExistsBefore]) + u'\n' + ToQt(path) + u'\n' + ToQt(messages[Msg::FileExistsQuestion]);
+}
+
 // Shows the Save dialog until the user cancels, or chooses a name that is new or that
 // may be replaced. `complete` turns the typed name and the chosen type into the path.
-std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, const QStringList& types,
-                                          const std::string& directory, std::string name, int type,
+std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, const lang::MessageTable& messages,
+                                          const QStringList& types, const std::string& directory, std::string name,
+                                          int type,
                                           const std::function<std::string(const std::string&, int)>& complete) {
     for (;;) {
         const std::optional<SavedFile> saved = dialogs.SaveFile(owner, ToQt(directory), ToQt(name), types, type);
@@ -36,7 +42,7 @@ std::optional<SavedFile> SaveWithQuestion(UserDialogs& dialogs, QWidget* owner, 
         const std::string path = complete(FromQt(saved->path), saved->type);
         if (platform::KindOf(path) == platform::PathKind::Missing) return SavedFile{ToQt(path), saved->type};
         const QMessageBox::StandardButton answer =
-            dialogs.Ask(owner, QMessageBox::Information, MessageText(output::OverwriteQuestion(path)),
+            dialogs.Ask(owner, QMessageBox::Information, OverwriteQuestion(messages, path),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes) return SavedFile{ToQt(path), saved->type};
         name = path;
@@ -80,7 +86,7 @@ std::optional<OutputChoice> ChooseOutputFile(UserDialogs& dialogs, QWidget* owne
         return output::OutputFileExtensionRule(path, kind);
     };
     const std::optional<SavedFile> saved =
-        SaveWithQuestion(dialogs, owner, OutputFileTypes(messages), directory, name, type, complete);
+        SaveWithQuestion(dialogs, owner, messages, OutputFileTypes(messages), directory, name, type, complete);
     if (!saved) return std::nullopt;
     return OutputChoice{FromQt(saved->path), OutputKindOfType(saved->type)};
 }
@@ -97,7 +103,7 @@ std::optional<std::string> ChooseFilterFileToSave(UserDialogs& dialogs, QWidget*
                                                   const std::string& name) {
     const auto complete = [](const std::string& path, int) { return WithExtension(path, ".ktf"); };
     const std::optional<SavedFile> saved =
-        SaveWithQuestion(dialogs, owner, FilterFileTypes(messages), directory, name, 0, complete);
+        SaveWithQuestion(dialogs, owner, messages, FilterFileTypes(messages), directory, name, 0, complete);
     if (!saved) return std::nullopt;
     return FromQt(saved->path);
 }

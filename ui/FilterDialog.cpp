@@ -22,6 +22,7 @@
 #include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/NumberText.h"
 #include "lang/Msg.h"
 
@@ -56,6 +57,11 @@ FilterDialog::FilterDialog(DialogContext& ctx, std::function<void()> makeFilterL
     setWindowTitle(QStringLiteral("Kartolin - Filter"));
     BuildControls();
     LoadSettings();
+    for (QButtonGroup* group : attributeGroups_) EnterAtChecked(*group);
+    EnterAtChecked(*orderGroup_);
+    EnterAtChecked(*directionGroup_);
+    MakeOkTheDefault(*this, *okButton_);
+    nameSwitch_->setFocus();
     keys_ = std::make_unique<KeyPreview>(this, HelpKey(ctx_.showHelp));
 }
 
@@ -168,8 +174,8 @@ void FilterDialog::BuildControls() {
     layout->addLayout(middle);
     layout->addWidget(buttons);
 
-    namePatternsEdit_->setToolTip(QStringLiteral("Name patterns separated by commas, for example *.txt,*.doc"));
-    sizeEdit_->setToolTip(QStringLiteral("Size limit in kilobytes of 1024 bytes"));
+    namePatternsEdit_->setToolTip(Message(ctx_, Msg::TipNamePatterns));
+    sizeEdit_->setToolTip(Message(ctx_, Msg::TipSize));
 }
 
 void FilterDialog::SetCaptions() {
@@ -250,11 +256,14 @@ int16_t FilterDialog::GetAttributeChoice(int row) const {
 
 void FilterDialog::accept() {
     // The size is the one value that can be refused: it must be a number that rounds to
-    // a 32-bit whole number of kilobytes.
+    // a whole number of kilobytes from 0 to the largest 32-bit one.
     const auto size = ParseLocaleNumber(FromQt(sizeEdit_->text()), ctx_.locale);
     const double rounded = size ? RoundHalfEven(*size) : 0;
-    if (!size || rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max()) {
-        RefuseInput(ctx_, this, Message(ctx_, Msg::SizeNotKilobytes).arg(sizeEdit_->text()), sizeEdit_);
+    if (!size || rounded < 0 || rounded > std::numeric_limits<int32_t>::max()) {
+        const QString text = Message(ctx_, Msg::SizeNotAllowed)
+                                 .arg(sizeEdit_->text(), Grouped(ctx_, std::numeric_limits<int32_t>::max()),
+                                      Message(ctx_, Msg::FilterSizeUnit));
+        RefuseInput(ctx_, this, text, sizeEdit_);
         return;
     }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/QtText.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "lang/Msg.h"
 
 namespace kartolin::ui {
@@ -24,7 +25,6 @@ FindWindowDialog::FindWindowDialog(const lang::MessageTable& messages, QWidget* 
     promptLabel_->setBuddy(windowList_);
     okButton_ = new QPushButton(ToQt(messages[Msg::OkButton]), this);
     okButton_->setObjectName(QStringLiteral("cmdOK"));
-    okButton_->setDefault(true);
     cancelButton_ = new QPushButton(ToQt(messages[Msg::CancelButton]), this);
     cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
 
@@ -40,6 +40,8 @@ FindWindowDialog::FindWindowDialog(const lang::MessageTable& messages, QWidget* 
     connect(okButton_, &QPushButton::clicked, this, &FindWindowDialog::chooseSelected);
     connect(windowList_, &QListWidget::itemDoubleClicked, this, &FindWindowDialog::chooseSelected);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    MakeOkTheDefault(*this, *okButton_);
+    windowList_->setFocus();
 }
 
 void FindWindowDialog::Initialize(const std::vector<listing::FindWindow>& windows) {

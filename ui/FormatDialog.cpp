@@ -17,6 +17,7 @@
 #include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/PreviewListing.h"
 #include "ui/widgets/PreviewPicture.h"
 #include "lang/Msg.h"
@@ -34,13 +35,16 @@ constexpr int kPreviewLines = 30;
 constexpr double kPreviewPoints = 6.5;
 }  // namespace
 
-FormatDialog::FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), makeFormatLabel_(std::move(makeFormatLabel)) {
+FormatDialog::FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel, bool findWindowsExist,
+                           QWidget* parent)
+    : QDialog(parent), ctx_(ctx), makeFormatLabel_(std::move(makeFormatLabel)), findWindowsExist_(findWindowsExist) {
     setWindowTitle(QStringLiteral("Kartolin - Output Format"));
     BuildControls();
     SetCaptions();
     RenderPreviews();
     ShowFormat(ctx_.settings.Format);
+    MakeOkTheDefault(*this, *okButton_);
+    if (QAbstractButton* chosen = EnterAtChecked(*styleGroup_)) chosen->setFocus();
     keys_ = std::make_unique<KeyPreview>(this, HelpKey(ctx_.showHelp));
 }
 
@@ -49,27 +53,28 @@ FormatDialog::~FormatDialog() = default;
 void FormatDialog::BuildControls() {
     styleBox_ = Named<QGroupBox>("Frame1");
     styleCaption_ = Named<QLabel>("Label1");
-    auto* group = new QButtonGroup(this);
+    styleGroup_ = new QButtonGroup(this);
     auto* column = new QVBoxLayout(styleBox_);
     column->addWidget(styleCaption_);
     for (std::size_t i = 0; i < styleOptions_.size(); ++i) {
         styleOptions_[i] = Named<QRadioButton>(kOptionNames[i]);
-        group->addButton(styleOptions_[i], static_cast<int>(i));
+        styleGroup_->addButton(styleOptions_[i], static_cast<int>(i));
         column->addWidget(styleOptions_[i]);
         // Double-clicking a style is OK, except for the Find-window list.
         if (i != static_cast<std::size_t>(settings::kFindWindowList)) styleOptions_[i]->installEventFilter(this);
     }
     column->addStretch();
     // Clicks and the arrow keys alike: the preview follows the selection.
-    connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    connect(styleGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) ShowFormat(-1);
     });
-    styleOptions_[settings::kFindWindowList]->setToolTip(
-        QStringLiteral("Lists the result list of a search window of the file manager"));
+    QRadioButton* findStyle = styleOptions_[settings::kFindWindowList];
+    findStyle->setEnabled(findWindowsExist_);
+    findStyle->setToolTip(Message(ctx_, findWindowsExist_ ? Msg::TipFindStyle : Msg::TipFindStyleUnavailable));
 
     previewPicture_ = Named<QLabel>("picPreview");
     previewPicture_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    previewPicture_->setToolTip(QStringLiteral("What this listing style prints"));
+    previewPicture_->setToolTip(Message(ctx_, Msg::TipPreview));
 
     const CommandButtons commands = MakeCommandButtons(WithHelp::No);
     okButton_ = commands.ok;

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "findimport/FindWindowSource.h"
 #include "ui/widgets/DialogContext.h"
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +27,10 @@ class FormatDialog final : public QDialog {
     Q_OBJECT
 public:
     // `makeFormatLabel` rebuilds the main window's style label after OK (nothing when empty).
-    FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel, QWidget* parent = nullptr);
+    // Without search windows (`findWindowsExist` false, as on Linux) the Find-window style
+    // is shown disabled, with a tooltip that says why.
+    FormatDialog(DialogContext& ctx, std::function<void()> makeFormatLabel,
+                 bool findWindowsExist = findimport::kPlatformHasFindWindows, QWidget* parent = nullptr);
     ~FormatDialog() override;
 
     // The style whose preview the picture shows; -1 before any.
@@ -51,6 +56,7 @@ private:
 
     DialogContext& ctx_;
     std::function<void()> makeFormatLabel_;
+    bool findWindowsExist_;
     std::unique_ptr<KeyPreview> keys_;
     std::array<QPixmap, 6> previews_;
     int previewStyle_ = -1;
@@ -59,6 +65,7 @@ private:
     QLabel* styleCaption_ = nullptr;
     // "optNoSub", "optSub", "optSubTree", "optTree", "optFull", "optFind": index = style value.
     std::array<QRadioButton*, 6> styleOptions_{};
+    QButtonGroup* styleGroup_ = nullptr;
     QLabel* previewPicture_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

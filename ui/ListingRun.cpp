@@ -1,69 +1,78 @@
-#include "output/WriterFactory.h"
 #include "ui/ListingRun.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QWidget>
 
-#include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "findimport/FindWindowSource.h"
-#include "run/Dispatcher.h"
+#include "lang/ErrorText.h"
+#include "lang/Msg.h"
 #include "listing/OutputSink.h"
+#include "listing/Progress.h"
+#include "output/WriterFactory.h"
 #include "platform/Files.h"
 #include "printer/qt/PrinterOutput.h"
-#include "listing/Progress.h"
-#include "ui/QtText.h"
+#include "run/Dispatcher.h"
 #include "ui/FindWindowDialog.h"
 #include "ui/ProgressDialog.h"
+#include "ui/QtText.h"
 
 namespace kartolin::ui {
 
-// The worker's progress, handed to the dialog on the GUI thread. Paths come once per
-// directory and only the latest one matters, so they are coalesced: at most one path
-// call waits in the GUI thread's queue at any time.
+using lang::Msg;
+
+// The worker's progress, handed to the dialog on the GUI thread. Only the latest path and
+// the sum of the finished shares matter, so the reports are coalesced: at most one call
+// waits in the GUI thread's queue at any time, and it shows what is current when it runs.
 class ListingRun::Relay final : public listing::ProgressSink {
 public:
     explicit Relay(ui::ProgressDialog* dialog) : dialog_(dialog), state_(std::make_shared<State>()) {}
 
     void ShowPath(std::string_view path) override {
-        bool post = false;
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->path.assign(path);
-            post = !std::exchange(state_->posted, true);
-        }
-        if (!post) return;
-        QMetaObject::invokeMethod(
-            dialog_,
-            [dialog = dialog_, state = state_] {
-                std::string path;
-                {
-                    std::lock_guard lock(state->mutex);
-                    path = state->path;
-                    state->posted = false;
-                }
-                dialog->ShowPath(ui::ToQt(path));
-            },
-            Qt::QueuedConnection);
+        std::unique_lock lock(state_->mutex);
+        state_->path.assign(path);
+        state_->pathChanged = true;
+        Post(lock);
     }
 
-    void SetProgress(int32_t share) override {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, share] { dialog->SetProgress(share); }, Qt::QueuedConnection);
+    void SetProgress(listing::Share share) override {
+        std::unique_lock lock(state_->mutex);
+        state_->done = listing::AddShare(state_->done, share);
+        Post(lock);
     }
 
 private:
     struct State {
         std::mutex mutex;
         std::string path;
+        bool pathChanged = false;
+        listing::Share done = 0;
         bool posted = false;
     };
+
+    void Post(std::unique_lock<std::mutex>& lock) {
+        if (std::exchange(state_->posted, true)) return;
+        lock.unlock();
+        QMetaObject::invokeMethod(
+            dialog_,
+            [dialog = dialog_, state = state_] {
+                std::optional<std::string> path;
+                listing::Share done = 0;
+                {
+                    std::lock_guard guard(state->mutex);
+                    if (std::exchange(state->pathChanged, false)) path = state->path;
+                    done = state->done;
+                    state->posted = false;
+                }
+                if (path) dialog->ShowPath(ui::ToQt(*path));
+                dialog->ShowDone(done);
+            },
+            Qt::QueuedConnection);
+    }
+
     ui::ProgressDialog* dialog_;
     std::shared_ptr<State> state_;
 };
@@ -81,14 +90,15 @@ ListingRun::ListingRun(RunRequest request, ui::UserDialogs& dialogs)
 
 ListingRun::~ListingRun() {
     if (!worker_.joinable()) return;
-    // Ended while the worker runs (the program is quitting): cancel, answer nothing more,
-    // and serve the worker's pending calls until it has stopped.
-    closing_ = true;
+    // Ended while the worker runs (the program is quitting): stop the run, answer no
+    // question more, and wait. Calls the worker has queued for this object are dropped
+    // with it.
     request_.run.CancelRequested.store(true);
-    while (!workerDone_.load()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard lock(answerMutex_);
+        ending_ = true;
     }
+    answered_.notify_all();
     worker_.join();
 }
 
@@ -103,16 +113,37 @@ void ListingRun::Start(QWidget* owner) {
         progress_->move(owner->frameGeometry().center() - progress_->rect().center());
     }
     progress_->show();
-    worker_ = std::jthread([this] {
+    worker_ = std::thread([this] {
         const run::RunResult result = Work();
         QMetaObject::invokeMethod(this, [this, result] { Finish(result); }, Qt::QueuedConnection);
-        workerDone_.store(true);
     });
 }
 
 QWidget* ListingRun::MessageOwner() const {
     if (progress_) return progress_.get();
     return owner_.data();
+}
+
+template <class T>
+T ListingRun::AskOnGuiThread(std::function<T()> ask, T ending) {
+    struct Pending {
+        std::optional<T> answer;
+    };
+    auto pending = std::make_shared<Pending>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, pending, ask = std::move(ask)] {
+            T answer = ask();
+            {
+                std::lock_guard lock(answerMutex_);
+                pending->answer = std::move(answer);
+            }
+            answered_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(answerMutex_);
+    answered_.wait(lock, [&] { return pending->answer.has_value() || ending_; });
+    return pending->answer ? std::move(*pending->answer) : std::move(ending);
 }
 
 run::RunResult ListingRun::Work() {
@@ -124,22 +155,17 @@ run::RunResult ListingRun::Work() {
     ctx.findWindows = request_.findWindows;
     ctx.showMessage = [this](std::string_view text) {
         const QString message = ui::MessageText(text);
-        QMetaObject::invokeMethod(
-            this,
+        AskOnGuiThread<bool>(
             [this, message] {
-                if (!closing_) dialogs_.Tell(MessageOwner(), QMessageBox::Warning, message);
+                dialogs_.Tell(MessageOwner(), QMessageBox::Warning, message);
+                return true;
             },
-            Qt::BlockingQueuedConnection);
+            false);
     };
     ctx.chooseFindWindow = [this](const std::vector<listing::FindWindow>& windows) {
-        std::optional<std::size_t> choice;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                if (!closing_) choice = ui::FindWindowDialog::Choose(MessageOwner(), request_.messages, windows);
-            },
-            Qt::BlockingQueuedConnection);
-        return choice;
+        return AskOnGuiThread<std::optional<std::size_t>>(
+            [this, &windows] { return ui::FindWindowDialog::Choose(MessageOwner(), request_.messages, windows); },
+            std::nullopt);
     };
 
     const bool printed = run.OutputKind == settings::kOutputPrinter || run.OutputKind == settings::kOutputPdf;
@@ -152,7 +178,9 @@ run::RunResult ListingRun::Work() {
         ctx.sink = sink.get();
     }
     std::unique_ptr<listing::Writer> writer = request_.makeWriter ? request_.makeWriter(ctx) : MakeWriter(ctx);
-    if (!writer) return {run::RunOutcome::Failed, kartolin::Error{request_.messages[lang::Msg::OutputTypeNotWritable]}};
+    if (!writer) {
+        return {run::RunOutcome::Failed, kartolin::Error{request_.messages[Msg::OutputTypeNotWritable]}};
+    }
 
     run::Dispatcher dispatcher(ctx, std::move(writer));
     run::RunResult result = run::RunListing(ctx, dispatcher);
@@ -166,7 +194,6 @@ run::RunResult ListingRun::Work() {
 }
 
 void ListingRun::Finish(const run::RunResult& result) {
-    if (closing_) return;
     if (worker_.joinable()) worker_.join();
     if (progress_ && progress_->asking()) {
         // The Cancel question is still open: the run ends when it is answered.
@@ -177,8 +204,8 @@ void ListingRun::Finish(const run::RunResult& result) {
     if (progress_) progress_->hide();
     QString error;
     if (result.outcome == run::RunOutcome::Failed) {
-        error = result.status.ok() ? ui::ToQt(request_.messages[lang::Msg::ListingNotWritten])
-                                   : ui::ToQt(result.status.error().message);
+        error = result.status.ok() ? ui::ToQt(request_.messages[Msg::ListingNotWritten])
+                                   : ui::ToQt(lang::ErrorText(result.status.error(), request_.messages));
     }
     emit finished(static_cast<int>(result.outcome), error);
 }

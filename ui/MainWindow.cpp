@@ -1,11 +1,14 @@
 #include "ui/MainWindow.h"
 
+#include "lang/Msg.h"
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -14,7 +17,9 @@
 #include <QShortcut>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstdio>
 
 #include "output/Fields.h"
@@ -24,6 +29,8 @@
 #include "ui/FittedLabel.h"
 #include "ui/Help.h"
 #include "ui/QtText.h"
+#include "ui/widgets/KeyboardOrder.h"
+#include "lang/ErrorText.h"
 #include "lang/Messages.h"
 #include "lang/Msg.h"
 
@@ -64,6 +71,15 @@ QRadioButton* MakeOption(QWidget* parent, const char* name) {
     auto* option = new QRadioButton(parent);
     option->setObjectName(QString::fromLatin1(name));
     return option;
+}
+
+void EqualWidths(std::initializer_list<QPushButton*> buttons) {
+    int width = 0;
+    for (QPushButton* button : buttons) {
+        button->setMinimumWidth(0);
+        width = std::max(width, button->sizeHint().width());
+    }
+    for (QPushButton* button : buttons) button->setMinimumWidth(width);
 }
 
 void WriteStandardError(std::string_view text) {
@@ -129,10 +145,10 @@ void MainWindow::BuildControls() {
     printerOption_ = MakeOption(outputFrame_, "optPrinter");
     fileOption_ = MakeOption(outputFrame_, "optFile");
     screenOption_ = MakeOption(outputFrame_, "optScreen");
-    auto* targets = new QButtonGroup(outputFrame_);
-    targets->addButton(printerOption_, 0);
-    targets->addButton(fileOption_, 1);
-    targets->addButton(screenOption_, 2);
+    outputGroup_ = new QButtonGroup(outputFrame_);
+    outputGroup_->addButton(printerOption_, 0);
+    outputGroup_->addButton(fileOption_, 1);
+    outputGroup_->addButton(screenOption_, 2);
     auto* targetRow = new QHBoxLayout(outputFrame_);
     targetRow->setContentsMargins(0, 0, 0, 0);
     targetRow->addWidget(printerOption_);
@@ -140,6 +156,7 @@ void MainWindow::BuildControls() {
     targetRow->addWidget(screenOption_);
     targetRow->addStretch(1);
     printerOption_->setChecked(true);
+    EnterAtChecked(*outputGroup_);
 
     loadButton_ = MakeButton(this, "cmdLoad");
     saveButton_ = MakeButton(this, "cmdSave");
@@ -147,6 +164,7 @@ void MainWindow::BuildControls() {
     okButton_ = MakeButton(this, "cmdOK");
     closeButton_ = MakeButton(this, "cmdCancel");
     helpButton_ = MakeButton(this, "cmdHelp");
+    previewButton_ = MakeButton(this, "cmdPreview");  // under OK: last in the tab order
 
     // The path label is bold, and so is the font its shortening measures with.
     QFont bold = font();
@@ -158,7 +176,7 @@ void MainWindow::BuildControls() {
     formatLabel_->setMinimumWidth(pathLabel_->minimumWidth());
 
     // Four rows of label, value and button, then the two rows of three buttons under the
-    // value and button columns.
+    // value column. The values take the room a wider window gives; buttons keep their width.
     auto* grid = new QGridLayout(this);
     const std::array<std::array<QWidget*, 3>, 3> rows{{{directoryCaption_, pathLabel_, browseButton_},
                                                        {filterCaption_, filterLabel_, filterButton_},
@@ -174,11 +192,11 @@ void MainWindow::BuildControls() {
     const std::array<std::array<QPushButton*, 3>, 2> buttonRows{{{loadButton_, saveButton_, optionsButton_},
                                                                  {okButton_, closeButton_, helpButton_}}};
     for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            buttons->addWidget(buttonRows[row][column], row, column);
-            buttons->setColumnStretch(column, 1);
-        }
+        for (int column = 0; column < 3; ++column) buttons->addWidget(buttonRows[row][column], row, column);
     }
+    // The preview stands beside OK, in a row of its own under it.
+    buttons->addWidget(previewButton_, 2, 0);
+    buttons->setColumnStretch(3, 1);
     buttons->setRowMinimumHeight(1, okButton_->sizeHint().height());
     grid->addLayout(buttons, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -191,6 +209,7 @@ void MainWindow::BuildControls() {
     connect(loadButton_, &QPushButton::clicked, this, &MainWindow::loadFilters);
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::saveFilters);
     connect(okButton_, &QPushButton::clicked, this, &MainWindow::startListing);
+    connect(previewButton_, &QPushButton::clicked, this, &MainWindow::startPreview);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(pathLabel_, &FittedLabel::pathDropped, this, &MainWindow::takeDroppedPath);
@@ -198,6 +217,7 @@ void MainWindow::BuildControls() {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
+    okButton_->setDefault(true);
 }
 
 void MainWindow::SetCaptions() {
@@ -217,18 +237,19 @@ void MainWindow::SetCaptions() {
     saveButton_->setText(caption(Msg::SaveFiltersButton));
     optionsButton_->setText(caption(Msg::OptionsButton));
     okButton_->setText(caption(Msg::OkButton));
+    previewButton_->setText(caption(Msg::PreviewButton));
     closeButton_->setText(caption(Msg::CloseButton));
     helpButton_->setText(caption(Msg::HelpButton));
+    // Buttons of a row or column share one width: that of the widest caption.
+    EqualWidths({loadButton_, saveButton_, optionsButton_, okButton_, closeButton_, helpButton_});
+    EqualWidths({browseButton_, filterButton_, formatButton_});
 }
 
 std::optional<int> MainWindow::Load(const ApplyCommandLine& applyCommandLine) {
     // A store that cannot be read gives the defaults, as a missing one does.
     (void)store_.Load();
     (void)storage_->LoadAllSettings();
-    lang::LoadedMessages loaded = lang::LoadMessages(settings_, services_.dataDir);
-    messages_ = std::move(loaded.messages);
-    helpFile_ = std::move(loaded.helpFile);
-    SetCaptions();
+    ApplyLanguage();
 
     CommandLineOutcome outcome;
     if (applyCommandLine) outcome = applyCommandLine(StartSettings{settings_, run_, *storage_, messages_, locale_});
@@ -264,9 +285,29 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     settings_.OutputTo = GetOutputTo();
     if (const kartolin::Status saved = storage_->SaveAllSettings(); !saved) {
-        dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
     }
     event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier) {
+        if (okButton_->isEnabled()) okButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::ApplyLanguage() {
+    lang::LoadedMessages loaded = lang::LoadMessages(settings_, services_.dataDir);
+    messages_ = std::move(loaded.messages);
+    helpFile_ = std::move(loaded.helpFile);
+    SetCaptions();
+    MakePathLabel();
+    MakeFilterLabel();
+    MakeFormatLabel();
 }
 
 void MainWindow::MakeFilterLabel() {

@@ -17,7 +17,9 @@
 #include <optional>
 #include <string>
 
+#include "printer/qt/QtPageSurface.h"
 #include "ui/ListingRun.h"
+#include "ui/PreviewDialog.h"
 #include "platform/Locale.h"
 #include "settings/RunState.h"
 #include "settings/Settings.h"
@@ -27,6 +29,7 @@
 #include "lang/MessageTable.h"
 #include "listing/FindWindows.h"
 
+class QButtonGroup;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -63,6 +66,9 @@ struct MainWindowServices {
     std::function<std::optional<std::string>()> defaultPrinter;  // the system's default printer
     listing::FindWindowSource* findWindows = nullptr;            // the platform's search windows
     ui::WriterFactory makeWriter;                            // ui::MakeWriter
+    // The writer of a preview run; printer::qt::MakePreviewWriter.
+    std::function<std::unique_ptr<listing::Writer>(listing::RunContext&, printer::qt::QtPageSurface::PreviewSink)>
+        makePreviewWriter;
 };
 
 class MainWindow final : public QWidget {
@@ -95,6 +101,8 @@ public:
     const std::string& helpFile() const { return helpFile_; }
     UserDialogs& dialogs() { return *dialogs_; }
     bool running() const { return listing_ != nullptr; }
+    // The preview of the last preview run, while it is open.
+    PreviewDialog* preview() const { return preview_ && preview_->isVisible() ? preview_.get() : nullptr; }
     // The run in progress, else the last one; null before the first run.
     const ui::ListingRun* lastRun() const { return listing_ ? listing_.get() : endedRun_.get(); }
 
@@ -104,6 +112,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter is OK, wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void browse();
@@ -113,17 +123,23 @@ private slots:
     void loadFilters();
     void saveFilters();
     void startListing();
+    // The listing laid out for the printer, shown in the print preview.
+    void startPreview();
     void showHelp();
     void takeDroppedPath(const QString& path);
 
 private:
     void BuildControls();
     void SetCaptions();
+    // The messages and help file of settings.Language; captions and labels in them.
+    void ApplyLanguage();
     // The directory, filter and style buttons are off while a list file is listed.
     void UpdateListFileButtons();
     void AfterPathChange();
     std::string FilterFileFolder() const;
-    void StartRun(bool privateFile);
+    // Search windows to list from: the platform's (Windows) or the ones the services give.
+    bool FindWindowsExist() const;
+    void StartRun(bool privateFile, ui::WriterFactory makeWriter = {});
     void RunEnded(int outcome, const QString& error, int32_t outputTo);
     void StartViewer();
 
@@ -145,6 +161,9 @@ private:
 
     std::unique_ptr<ui::ListingRun> listing_;
     std::unique_ptr<ui::ListingRun> endedRun_;
+    // A preview run's document, filled by its worker; shown when the run has ended.
+    std::shared_ptr<std::unique_ptr<printer::qt::PreviewDocument>> previewKept_;
+    std::unique_ptr<PreviewDialog> preview_;
 
     // The controls; each carries its control name as objectName ("lblPath", "cmdOK", ...).
     QLabel* directoryCaption_ = nullptr;
@@ -158,6 +177,7 @@ private:
     QPushButton* formatButton_ = nullptr;
     QLabel* outputCaption_ = nullptr;
     QFrame* outputFrame_ = nullptr;
+    QButtonGroup* outputGroup_ = nullptr;
     QRadioButton* printerOption_ = nullptr;
     QRadioButton* fileOption_ = nullptr;
     QRadioButton* screenOption_ = nullptr;
@@ -165,6 +185,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
     QPushButton* okButton_ = nullptr;
+    QPushButton* previewButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* helpButton_ = nullptr;
 };

@@ -2,7 +2,9 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "printer/qt/PrinterOutput.h"
 #include "ui/ListingRun.h"
+#include "findimport/FindWindowSource.h"
 #include "platform/Paths.h"
 #include "printer/qt/QtPageSurface.h"
 #include "run/Driver.h"
@@ -15,6 +17,7 @@
 #include "ui/FormatDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "lang/ErrorText.h"
 #include "lang/Msg.h"
 
 namespace kartolin::ui {
@@ -22,7 +25,9 @@ namespace kartolin::ui {
 using lang::Msg;
 
 namespace {
-constexpr std::string_view kScreenFileName = "~kt00001.tmp";
+// A text file: a viewer picks its program by the extension, never by what the listing
+// holds (a name that looks like mark-up would make it an HTML page).
+constexpr std::string_view kScreenFileName = "~kt00001.txt";
 }  // namespace
 
 void MainWindow::AfterPathChange() {
@@ -52,7 +57,7 @@ void MainWindow::editFilter() {
 
 void MainWindow::editFormat() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, this);
+    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, FindWindowsExist(), this);
     dialog.exec();
 }
 
@@ -60,7 +65,9 @@ void MainWindow::editOptions() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
     const auto printers = printer::qt::QtPageSurface::ForPrinter();
     OptionsDialog dialog(ctx, *printers, services_.dataDir, NativeFontChooser(), this);
-    dialog.exec();
+    const std::string language = settings_.Language;
+    // A new language applies at once, to this window and the dialogs opened after it.
+    if (dialog.exec() == QDialog::Accepted && settings_.Language != language) ApplyLanguage();
 }
 
 std::string MainWindow::FilterFileFolder() const {
@@ -76,7 +83,7 @@ void MainWindow::loadFilters() {
     const kartolin::Status loaded = storage_->LoadAllSettings();  // rebuilds the labels and the target
     run_.FilterFileMode = false;
     UpdateListFileButtons();
-    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(loaded.error().message));
+    if (!loaded) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(loaded.error(), messages_)));
 }
 
 void MainWindow::saveFilters() {
@@ -88,13 +95,22 @@ void MainWindow::saveFilters() {
     settings_.OutputTo = GetOutputTo();
     const kartolin::Status saved = storage_->SaveAllSettings();
     run_.FilterFileMode = false;
-    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(saved.error().message));
+    if (!saved) dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(saved.error(), messages_)));
 }
 
 void MainWindow::showHelp() { ShowHelp(helpFile_); }
 
+bool MainWindow::FindWindowsExist() const {
+    return services_.findWindows != nullptr || findimport::kPlatformHasFindWindows;
+}
+
 void MainWindow::startListing() {
     if (listing_) return;
+    if (settings_.Format == settings::kFindWindowList && !FindWindowsExist()) {
+        // Said before the output file is asked for: no run could list anything.
+        dialogs_->Tell(this, QMessageBox::Warning, ToQt(messages_[Msg::FindStyleUnavailable]));
+        return;
+    }
     settings_.OutputTo = GetOutputTo();
     bool privateFile = false;
     switch (settings_.OutputTo) {
@@ -114,7 +130,7 @@ void MainWindow::startListing() {
         default: {
             const kartolin::Result<std::string> folder = platform::PrivateTempDirectory();
             if (!folder) {
-                dialogs_->Tell(this, QMessageBox::Warning, ToQt(folder.error().message));
+                dialogs_->Tell(this, QMessageBox::Warning, ToQt(lang::ErrorText(folder.error(), messages_)));
                 return;
             }
             run_.OutputFileName = text::AddBackslash(*folder) + std::string(kScreenFileName);
@@ -126,10 +142,25 @@ void MainWindow::startListing() {
     StartRun(privateFile);
 }
 
-void MainWindow::StartRun(bool privateFile) {
+void MainWindow::startPreview() {
+    if (listing_) return;
+    // The listing laid out for the printer, kept instead of printed.
+    run_.OutputKind = settings::kOutputPrinter;
+    auto kept = std::make_shared<std::unique_ptr<printer::qt::PreviewDocument>>();
+    previewKept_ = kept;
+    auto makePreview = services_.makePreviewWriter ? services_.makePreviewWriter : printer::qt::MakePreviewWriter;
+    StartRun(false, [kept, makePreview](listing::RunContext& ctx) {
+        return makePreview(ctx, [kept](std::unique_ptr<printer::qt::PreviewDocument> document) {
+            *kept = std::move(document);
+        });
+    });
+}
+
+void MainWindow::StartRun(bool privateFile, ui::WriterFactory makeWriter) {
     endedRun_.reset();
-    ui::RunRequest request{settings_, run_, messages_, locale_, services_.findWindows, services_.makeWriter,
-                               privateFile};
+    if (!makeWriter) previewKept_.reset();
+    ui::RunRequest request{settings_, run_,     messages_, locale_, services_.findWindows,
+                           makeWriter ? std::move(makeWriter) : services_.makeWriter, privateFile};
     listing_ = std::make_unique<ui::ListingRun>(std::move(request), *dialogs_);
     const int32_t outputTo = settings_.OutputTo;
     connect(listing_.get(), &ui::ListingRun::finished, this,
@@ -146,6 +177,17 @@ void MainWindow::RunEnded(int outcome, const QString& error, int32_t outputTo) {
     setEnabled(true);
     activateWindow();
 
+    // A preview run shows its pages; the window's own run rules (viewer, exit) are not its.
+    if (std::shared_ptr<std::unique_ptr<printer::qt::PreviewDocument>> kept = std::move(previewKept_)) {
+        if (static_cast<run::RunOutcome>(outcome) == run::RunOutcome::Failed) {
+            dialogs_->Tell(this, QMessageBox::Critical, error);
+        } else if (static_cast<run::RunOutcome>(outcome) == run::RunOutcome::Completed && *kept) {
+            preview_ = std::make_unique<PreviewDialog>(std::move(*kept), *dialogs_, messages_, this);
+            preview_->open();
+        }
+        emit runFinished(outcome);
+        return;
+    }
     switch (static_cast<run::RunOutcome>(outcome)) {
         case run::RunOutcome::Failed:
             dialogs_->Tell(this, QMessageBox::Critical, error);

@@ -12,10 +12,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
 
+#include "printer/PaperSize.h"
 #include "printer/PrintLayout.h"
 #include "ui/PrinterDialog.h"
 #include "text/FileRoutines.h"
@@ -23,6 +25,7 @@
 #include "lang/LanguageList.h"
 #include "ui/widgets/ClickablePicture.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/NumberText.h"
 #include "ui/widgets/Pictures.h"
 #include "lang/Msg.h"
@@ -66,6 +69,9 @@ OptionsDialog::OptionsDialog(DialogContext& ctx, printer::PageSurface& surface, 
         connect(margin, &QLineEdit::textChanged, this, [this] { marginsEdited_ = true; });
     }
     LoadSettings();
+    EnterAtChecked(*unitGroup_);
+    EnterAtChecked(*orientationGroup_);
+    MakeOkTheDefault(*this, *okButton_);
     keys_ = std::make_unique<KeyPreview>(this, [this](QKeyEvent& key) { return HandleKey(key); });
 }
 
@@ -74,7 +80,9 @@ OptionsDialog::~OptionsDialog() = default;
 int OptionsDialog::CurrentTab() const { return tabs_->currentIndex() + 1; }
 
 void OptionsDialog::SelectTab(int tab) {
-    tabs_->setCurrentIndex(text::Clamp(tab, 1, kOptionTabs) - 1);
+    const int index = text::Clamp(tab, 1, kOptionTabs) - 1;
+    tabs_->setCurrentIndex(index);
+    firstFields_[static_cast<std::size_t>(index)]->setFocus();
 }
 
 void OptionsDialog::LoadSettings() {
@@ -104,6 +112,11 @@ void OptionsDialog::LoadSettings() {
     marginBottomEdit_->setText(ToQt(FormatSingle(s.MarginBottom, ctx_.locale)));
     (s.Portrait ? portraitOption_ : landscapeOption_)->setChecked(true);
     copiesEdit_->setText(QString::number(s.PrinterCopies));
+    paperBox_->clear();
+    paperBox_->addItem(ToQt(ctx_.messages[lang::Msg::PaperFromLocale]), QString());
+    for (const printer::Paper& paper : printer::Papers()) paperBox_->addItem(ToQt(paper.name), ToQt(paper.name));
+    const std::optional<printer::Paper> stored = printer::PaperNamed(s.PaperSize);
+    paperBox_->setCurrentIndex(stored ? std::max(0, paperBox_->findData(ToQt(stored->name))) : 0);
 
     chosenFontName_ = s.FontName;
     chosenFontSize_ = s.FontSize;
@@ -235,7 +248,8 @@ bool OptionsDialog::CheckNumbers() {
     for (QLineEdit* box : {widthEdit_, heightEdit_}) {
         const double value = RoundHalfEven(LeadingNumber(FromQt(box->text())));
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text()), box);
+            const QString largest = Grouped(ctx_, std::numeric_limits<int32_t>::max());
+            Refuse(Message(ctx_, Msg::NumberTooLarge).arg(box->text(), largest), box);
             return false;
         }
     }
@@ -286,8 +300,40 @@ bool OptionsDialog::CheckMargins() {
     return false;
 }
 
+bool OptionsDialog::CheckRoom() {
+    const auto read = [this](QLineEdit* box) {
+        return settings::codec::ParseFloat(FromQt(box->text()), ctx_.locale).value_or(0.0f);
+    };
+    settings::Settings trial = ctx_.settings;
+    trial.Portrait = portraitOption_->isChecked();
+    trial.Inches = inchesOption_->isChecked();
+    trial.MarginLeft = read(marginLeftEdit_);
+    trial.MarginRight = read(marginRightEdit_);
+    trial.MarginTop = read(marginTopEdit_);
+    trial.MarginBottom = read(marginBottomEdit_);
+    trial.FontName = chosenFontName_;
+    trial.FontSize = chosenFontSize_;
+    printer::PrintLayout layout;
+    {
+        WaitCursor wait;
+        printer::PreparePrinter(trial, surface_, layout);
+        (void)surface_.SetScale(trial.Inches ? printer::SurfaceScale::kInches : printer::SurfaceScale::kMillimetres);
+        (void)surface_.SetFontName(trial.FontName);
+        (void)surface_.SetFontSize(trial.FontSize);
+        (void)surface_.SetFontBold(false);
+    }
+    if (printer::MarginsLeaveRoom(trial, surface_, layout)) return true;
+    const bool narrow = printer::TextAreaWidth(trial, surface_, layout) <
+                        printer::kMinimumAreaCharacters * surface_.TextWidth("0");
+    QLineEdit* field = narrow ? (trial.MarginLeft >= trial.MarginRight ? marginLeftEdit_ : marginRightEdit_)
+                              : (trial.MarginTop >= trial.MarginBottom ? marginTopEdit_ : marginBottomEdit_);
+    Refuse(ToQt(ctx_.messages[lang::Msg::MarginsLeaveNoRoom]), field);
+    return false;
+}
+
 void OptionsDialog::accept() {
     if (!CheckNumbers()) return;
+    if (!CheckRoom()) return;
     if (!CheckMargins()) return;
 
     settings::Settings& s = ctx_.settings;
@@ -309,6 +355,7 @@ void OptionsDialog::accept() {
     s.Portrait = portraitOption_->isChecked();
     const double copies = text::Clamp(LeadingNumber(FromQt(copiesEdit_->text())), 1.0, 999.0);
     s.PrinterCopies = static_cast<int16_t>(RoundHalfEven(copies));
+    s.PaperSize = FromQt(paperBox_->currentData().toString());
     s.FontName = chosenFontName_;
     s.FontSize = chosenFontSize_;
     s.FontNameHF = chosenHeaderFooterFontName_;

@@ -20,6 +20,7 @@
 #include "ui/widgets/Choosers.h"
 #include "ui/widgets/DialogContext.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -47,7 +48,7 @@ public:
                   FontChooser chooseFont = NativeFontChooser(), QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
-    // The 1-based number of the selected tab.
+    // The 1-based number of the selected tab; selecting one puts the focus on its first field.
     int CurrentTab() const;
     void SelectTab(int tab);
 
@@ -87,6 +88,9 @@ private:
     // Every box that must hold a number does; false (after a message) when one does not.
     bool CheckNumbers();
     bool CheckMargins();
+    // Margins that leave less than the smallest text area are refused, the focus on the
+    // widest of the margins in the direction that lacks room.
+    bool CheckRoom();
 
     DialogContext& ctx_;
     printer::PageSurface& surface_;
@@ -106,6 +110,7 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     std::array<QWidget*, kOptionTabs> pages_{};
+    std::array<QWidget*, kOptionTabs> firstFields_{};  // where the focus goes on each page
     // General
     QLabel* viewerLabel_ = nullptr;
     QLineEdit* viewerEdit_ = nullptr;
@@ -121,6 +126,7 @@ private:
     QLabel* marginUnitCaption_ = nullptr;
     QRadioButton* inchesOption_ = nullptr;
     QRadioButton* millimetresOption_ = nullptr;
+    QButtonGroup* unitGroup_ = nullptr;
     QCheckBox* exitWhenDoneCheck_ = nullptr;
     QCheckBox* filesFirstCheck_ = nullptr;
     QCheckBox* emptyDirsCheck_ = nullptr;
@@ -138,12 +144,15 @@ private:
     std::array<QLabel*, 4> marginUnitLabels_{};  // left, right, top, bottom
     QGroupBox* orientationBox_ = nullptr;
     QLabel* orientationLabel_ = nullptr;
+    QButtonGroup* orientationGroup_ = nullptr;
     QRadioButton* portraitOption_ = nullptr;
     ClickablePicture* portraitPicture_ = nullptr;
     QRadioButton* landscapeOption_ = nullptr;
     ClickablePicture* landscapePicture_ = nullptr;
     QLabel* copiesLabel_ = nullptr;
     QLineEdit* copiesEdit_ = nullptr;
+    QLabel* paperLabel_ = nullptr;
+    QComboBox* paperBox_ = nullptr;  // "(from the locale)", then the papers by name
     // Font
     QLabel* listingFontCaption_ = nullptr;
     QLabel* listingFontLabel_ = nullptr;

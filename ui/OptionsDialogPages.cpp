@@ -45,6 +45,8 @@ QLabel* ValueLabel(const char* name) {
 
 QWidget* Page(const char* name) { return Named<QWidget>(name); }
 
+constexpr int kPathCharacters = 32;
+
 }  // namespace
 
 void OptionsDialog::BuildControls() {
@@ -55,6 +57,7 @@ void OptionsDialog::BuildControls() {
     pages_[3] = BuildHeaderFooterPage();
     pages_[4] = BuildLanguagePage();
     for (QWidget* page : pages_) tabs_->addTab(page, QString());
+    firstFields_ = {viewerEdit_, printerButton_, listingFontButton_, headerEdit_, languageCombo_};
     // Every tab stays in sight: the dialog grows to the width of the tab captions.
     tabs_->setUsesScrollButtons(false);
 
@@ -76,11 +79,13 @@ QWidget* OptionsDialog::BuildGeneralPage() {
     QWidget* page = Page("Frame0");
     viewerLabel_ = Named<QLabel>("Label31");
     viewerEdit_ = TextBox("txtViewer");
-    viewerEdit_->setToolTip(QStringLiteral("The program that opens a listing sent to the screen"));
+    viewerEdit_->setToolTip(Message(ctx_, Msg::TipViewer));
+    // Room for a program's path, whatever the width of the labels in the language.
+    viewerEdit_->setMinimumWidth(viewerEdit_->fontMetrics().averageCharWidth() * kPathCharacters);
     browseButton_ = Named<QPushButton>("cmdBrowse");
     widthLabel_ = Named<QLabel>("Label10");
     widthEdit_ = NumberBox("txtWidth", 6);
-    widthEdit_->setToolTip(QStringLiteral("Characters per line of text, tab-delimited and CSV listings"));
+    widthEdit_->setToolTip(Message(ctx_, Msg::TipWidth));
     widthUnitLabel_ = Named<QLabel>("Label32");
     heightLabel_ = Named<QLabel>("Label12");
     heightEdit_ = NumberBox("txtHeight", 6);
@@ -92,15 +97,18 @@ QWidget* OptionsDialog::BuildGeneralPage() {
     auto* unitFrame = Named<QWidget>("fraInches");
     inchesOption_ = Named<QRadioButton>("optInches");
     millimetresOption_ = Named<QRadioButton>("optMilimeter");
+    unitGroup_ = new QButtonGroup(this);
+    unitGroup_->addButton(inchesOption_);
+    unitGroup_->addButton(millimetresOption_);
     auto* units = new QHBoxLayout(unitFrame);
     units->setContentsMargins(0, 0, 0, 0);
     units->addWidget(inchesOption_);
     units->addWidget(millimetresOption_);
     units->addStretch();
     exitWhenDoneCheck_ = Named<QCheckBox>("chkExit");
-    exitWhenDoneCheck_->setToolTip(QStringLiteral("End the program after a listing to the printer or a file"));
+    exitWhenDoneCheck_->setToolTip(Message(ctx_, Msg::TipExitWhenDone));
     filesFirstCheck_ = Named<QCheckBox>("chkFF");
-    filesFirstCheck_->setToolTip(QStringLiteral("In tree-style listings, files come before subdirectories"));
+    filesFirstCheck_->setToolTip(Message(ctx_, Msg::TipFilesFirst));
     emptyDirsCheck_ = Named<QCheckBox>("chkEmptyDirs");
 
     viewerLabel_->setBuddy(viewerEdit_);
@@ -135,7 +143,7 @@ QWidget* OptionsDialog::BuildGeneralPage() {
 QWidget* OptionsDialog::BuildPrinterPage() {
     QWidget* page = Page("Frame1");
     printerLabel_ = ValueLabel("lblPrinter");
-    printerLabel_->setToolTip(QStringLiteral("The printer that printed listings go to"));
+    printerLabel_->setToolTip(Message(ctx_, Msg::TipPrinter));
     printerButton_ = Named<QPushButton>("cmdPrinter");
     marginLeftLabel_ = Named<QLabel>("Label27");
     marginLeftEdit_ = NumberBox("txtLeft", 7);
@@ -156,21 +164,21 @@ QWidget* OptionsDialog::BuildPrinterPage() {
     orientationLabel_ = Named<QLabel>("Label29");
     portraitOption_ = Named<QRadioButton>("optPort");
     landscapeOption_ = Named<QRadioButton>("optLand");
-    portraitOption_->setToolTip(QStringLiteral("Portrait"));
-    landscapeOption_->setToolTip(QStringLiteral("Landscape"));
-    portraitOption_->setAccessibleName(QStringLiteral("Portrait"));
-    landscapeOption_->setAccessibleName(QStringLiteral("Landscape"));
-    auto* orientation = new QButtonGroup(this);
-    orientation->addButton(portraitOption_);
-    orientation->addButton(landscapeOption_);
+    portraitOption_->setToolTip(Message(ctx_, Msg::Portrait));
+    landscapeOption_->setToolTip(Message(ctx_, Msg::Landscape));
+    portraitOption_->setAccessibleName(Message(ctx_, Msg::Portrait));
+    landscapeOption_->setAccessibleName(Message(ctx_, Msg::Landscape));
+    orientationGroup_ = new QButtonGroup(this);
+    orientationGroup_->addButton(portraitOption_);
+    orientationGroup_->addButton(landscapeOption_);
     const int pictureHeight = fontMetrics().height() * 2;
     portraitPicture_ = Named<ClickablePicture>("picPort");
     portraitPicture_->setPixmap(OrientationPicture(true, pictureHeight));
-    portraitPicture_->setToolTip(QStringLiteral("Portrait"));
+    portraitPicture_->setToolTip(Message(ctx_, Msg::Portrait));
     portraitPicture_->SelectsOption(portraitOption_);
     landscapePicture_ = Named<ClickablePicture>("picLand");
     landscapePicture_->setPixmap(OrientationPicture(false, pictureHeight));
-    landscapePicture_->setToolTip(QStringLiteral("Landscape"));
+    landscapePicture_->setToolTip(Message(ctx_, Msg::Landscape));
     landscapePicture_->SelectsOption(landscapeOption_);
     orientationLabel_->setBuddy(portraitOption_);
     auto* frame7 = new QHBoxLayout(orientationBox_);
@@ -185,8 +193,12 @@ QWidget* OptionsDialog::BuildPrinterPage() {
 
     copiesLabel_ = Named<QLabel>("Label11");
     copiesEdit_ = NumberBox("txtCopies", 4);
-    copiesEdit_->setToolTip(QStringLiteral("1 to 999 copies"));
+    copiesEdit_->setToolTip(Message(ctx_, Msg::TipCopies));
     copiesLabel_->setBuddy(copiesEdit_);
+    paperLabel_ = Named<QLabel>("lblPaper");
+    paperBox_ = Named<QComboBox>("cmbPaper");
+    paperBox_->setToolTip(QStringLiteral("The sheet of PDF files, and of printouts when one is named"));
+    paperLabel_->setBuddy(paperBox_);
 
     auto* grid = new QGridLayout(page);
     auto* printer = new QHBoxLayout;
@@ -209,8 +221,10 @@ QWidget* OptionsDialog::BuildPrinterPage() {
     grid->addWidget(orientationBox_, 3, 0, 1, 7);
     grid->addWidget(copiesLabel_, 4, 0);
     grid->addWidget(copiesEdit_, 4, 1);
+    grid->addWidget(paperLabel_, 5, 0);
+    grid->addWidget(paperBox_, 5, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(6, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     return page;
 }
 
@@ -221,8 +235,7 @@ QWidget* OptionsDialog::BuildFontPage() {
     listingFontButton_ = Named<QPushButton>("cmdFont");
     headerFooterFontCaption_ = Named<QLabel>("Label20");
     smallHeaderFooterFontCheck_ = Named<QCheckBox>("chkFontHF");
-    smallHeaderFooterFontCheck_->setToolTip(
-        QStringLiteral("Header and footer in the listing font at 80 % of its size"));
+    smallHeaderFooterFontCheck_->setToolTip(Message(ctx_, Msg::TipSmallHeaderFooterFont));
     headerFooterFontLabel_ = ValueLabel("lblFontHF");
     headerFooterFontButton_ = Named<QPushButton>("cmdFontHF");
     connect(listingFontButton_, &QPushButton::clicked, this, &OptionsDialog::chooseListingFont);
@@ -250,11 +263,10 @@ QWidget* OptionsDialog::BuildHeaderFooterPage() {
     for (std::size_t i = 0; i < codeLabels_.size(); ++i) codeLabels_[i] = Named<QLabel>(kNames[i]);
     headerLabel_ = Named<QLabel>("Label9");
     headerEdit_ = TextBox("txtHeader");
-    headerEdit_->setToolTip(
-        QStringLiteral("The line at the top of every printed page (also the title of file listings)"));
+    headerEdit_->setToolTip(Message(ctx_, Msg::TipHeader));
     footerLabel_ = Named<QLabel>("Label8");
     footerEdit_ = TextBox("txtFooter");
-    footerEdit_->setToolTip(QStringLiteral("The line at the bottom of every printed page"));
+    footerEdit_->setToolTip(Message(ctx_, Msg::TipFooter));
     headerLabel_->setBuddy(headerEdit_);
     footerLabel_->setBuddy(footerEdit_);
 
@@ -282,7 +294,7 @@ QWidget* OptionsDialog::BuildLanguagePage() {
     languageCombo_ = Named<QComboBox>("cmbLang");
     languageCombo_->setIconSize(QSize(kFlagSize, kFlagSize));
     languageCombo_->setMinimumContentsLength(20);
-    languageCombo_->setToolTip(QStringLiteral("Takes effect when the program is started again"));
+    languageCombo_->setToolTip(Message(ctx_, Msg::TipLanguage));
     languageLabel_->setBuddy(languageCombo_);
     auto* grid = new QGridLayout(page);
     grid->addWidget(languageLabel_, 0, 0);
@@ -317,6 +329,7 @@ void OptionsDialog::SetCaptions() {
     marginBottomLabel_->setText(Message(ctx_, Msg::MarginBottom));
     orientationLabel_->setText(Message(ctx_, Msg::Orientation));
     copiesLabel_->setText(Message(ctx_, Msg::Copies));
+    paperLabel_->setText(Message(ctx_, Msg::PaperSizeCaption));
     listingFontCaption_->setText(Message(ctx_, Msg::ListingsFontCaption));
     listingFontButton_->setText(Message(ctx_, Msg::ChooseFontButton));
     headerFooterFontCaption_->setText(Message(ctx_, Msg::TabHeaderFooter) + QStringLiteral(" :"));

@@ -19,6 +19,7 @@
 #include "ui/widgets/CommandButtons.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/KeyboardOrder.h"
 #include "ui/widgets/Pictures.h"
 #include "lang/Msg.h"
 
@@ -39,6 +40,9 @@ PrinterDialog::PrinterDialog(ui::DialogContext& ctx, printer::PageSurface& surfa
     setWindowTitle(QStringLiteral("Kartolin - Select printer"));
     BuildControls();
     LoadSettings();
+    EnterAtChecked(*duplexGroup_);
+    MakeOkTheDefault(*this, *okButton_);
+    printerCombo_->setFocus();
     keys_ = std::make_unique<ui::KeyPreview>(this, ui::HelpKey(ctx_.showHelp));
 }
 
@@ -47,7 +51,7 @@ PrinterDialog::~PrinterDialog() = default;
 void PrinterDialog::BuildControls() {
     printerCombo_ = Named<QComboBox>("cmbPrinter");
     printerCombo_->setMinimumContentsLength(24);
-    printerCombo_->setToolTip(QStringLiteral("The installed printers"));
+    printerCombo_->setToolTip(Message(ctx_, Msg::TipInstalledPrinters));
     qualityLabel_ = Named<QLabel>("Label2");
     qualityCombo_ = Named<QComboBox>("cmbQuality");
     paperBinLabel_ = Named<QLabel>("Label3");
@@ -61,20 +65,19 @@ void PrinterDialog::BuildControls() {
     paperBinLabel_->setBuddy(paperBinCombo_);
 
     duplexBox_ = Named<QGroupBox>("fraDuplex");
-    auto* group = new QButtonGroup(this);
+    duplexGroup_ = new QButtonGroup(this);
     auto* duplex = new QGridLayout(duplexBox_);
     const int pictureHeight = fontMetrics().height() * 3;
-    static constexpr std::array<const char*, 3> kTips{"One-sided", "Two-sided, turned over the top edge",
-                                                      "Two-sided, turned over the side edge"};
+    static constexpr std::array<Msg, 3> kTips{Msg::TipDuplexOneSided, Msg::TipDuplexTopEdge, Msg::TipDuplexSideEdge};
     for (int i = 0; i < 3; ++i) {
         const auto n = static_cast<std::size_t>(i);
         duplexOptions_[n] = Named<QRadioButton>(("optDuplex" + std::to_string(i)).c_str());
-        group->addButton(duplexOptions_[n], i);
+        duplexGroup_->addButton(duplexOptions_[n], i);
         duplexPictures_[n] = Named<ClickablePicture>(("picDuplex" + std::to_string(i)).c_str());
         duplexPictures_[n]->setPixmap(ui::DuplexPicture(i, pictureHeight));
         duplexPictures_[n]->SelectsOption(duplexOptions_[n]);
-        duplexPictures_[n]->setToolTip(QString::fromLatin1(kTips[n]));
-        duplexOptions_[n]->setToolTip(QString::fromLatin1(kTips[n]));
+        duplexPictures_[n]->setToolTip(Message(ctx_, kTips[n]));
+        duplexOptions_[n]->setToolTip(Message(ctx_, kTips[n]));
         duplex->addWidget(duplexPictures_[n], 0, i);
         duplex->addWidget(duplexOptions_[n], 1, i, Qt::AlignHCenter);
     }

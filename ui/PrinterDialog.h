@@ -51,6 +51,7 @@ private:
     QLabel* paperBinLabel_ = nullptr;
     QComboBox* paperBinCombo_ = nullptr;
     QGroupBox* duplexBox_ = nullptr;
+    QButtonGroup* duplexGroup_ = nullptr;
     std::array<QRadioButton*, 3> duplexOptions_{};
     std::array<ui::ClickablePicture*, 3> duplexPictures_{};
     QPushButton* okButton_ = nullptr;

@@ -36,6 +36,8 @@ ProgressDialog::ProgressDialog(const lang::MessageTable& messages, UserDialogs& 
     bar_->setValue(0);
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
+    cancelButton_->setAutoDefault(false);  // Enter does not end a run; Escape asks like Cancel
+    cancelButton_->setFocus();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -58,9 +60,8 @@ ProgressDialog::ProgressDialog(const lang::MessageTable& messages, UserDialogs& 
 
 ProgressDialog::~ProgressDialog() = default;
 
-void ProgressDialog::SetProgress(int32_t value) {
-    const int64_t sum = static_cast<int64_t>(progressTarget_) + value;
-    progressTarget_ = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, 100));
+void ProgressDialog::ShowDone(listing::Share done) {
+    progressTarget_ = std::max(progressTarget_, listing::Percent(done));
     UpdateBar();
 }
 

@@ -13,8 +13,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "ui/UserDialogs.h"
 #include "lang/MessageTable.h"
+#include "listing/Progress.h"
+#include "ui/UserDialogs.h"
 
 class QLabel;
 class QProgressBar;
@@ -32,8 +33,9 @@ public:
                    QWidget* parent = nullptr);
     ~ProgressDialog() override;
 
-    // Adds a finished share (percent); the sum never goes above 100.
-    void SetProgress(int32_t value);
+    // The part of the run done so far (listing/Progress.h); the bar shows it in whole
+    // percent and never goes back.
+    void ShowDone(listing::Share done);
     // The directory being scanned, shortened to the label in the dialog's font.
     void ShowPath(const QString& path);
 
@@ -68,7 +70,7 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QTimer animationTimer_;
 
-    int32_t progressTarget_ = 0;
+    int progressTarget_ = 0;  // percent done
     float animationValue_ = 0;
     float animationStep_ = 1.0f;
     bool asking_ = false;

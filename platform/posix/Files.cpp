@@ -15,21 +15,7 @@ namespace kartolin::platform {
 using posix::DirectoryOf;
 using posix::ErrnoError;
 
-namespace {
-
-kartolin::Status WriteAll(int fd, std::string_view bytes, const std::string& path) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ErrnoError(Failure::Write, path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
-}  // namespace
+using posix::WriteAll;
 
 kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

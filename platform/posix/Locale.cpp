@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -146,5 +147,15 @@ std::string ToLower(std::string_view text) { return MapCase(text, [](wint_t c) {
 std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towupper(c); }, AsciiUpper); }
 
 std::string ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
+
+std::optional<PaperMillimetres> LocalePaper() {
+#ifdef __GLIBC__
+    // glibc answers these two with numbers in the place of the text pointer.
+    const auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+    const auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+    if (width > 0 && height > 0) return PaperMillimetres{width, height};
+#endif
+    return std::nullopt;
+}
 
 }  // namespace kartolin::platform

@@ -144,4 +144,15 @@ std::string ToSystemCodePage(std::string_view utf8) {
     return out;
 }
 
+std::optional<PaperMillimetres> LocalePaper() {
+    // DMPAPER codes: 1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5.
+    const std::string code = LocaleText(LOCALE_IPAPERSIZE, "");
+    if (code == "1") return PaperMillimetres{216, 279};
+    if (code == "5") return PaperMillimetres{216, 356};
+    if (code == "8") return PaperMillimetres{297, 420};
+    if (code == "9") return PaperMillimetres{210, 297};
+    if (code == "11") return PaperMillimetres{148, 210};
+    return std::nullopt;
+}
+
 }  // namespace kartolin::platform

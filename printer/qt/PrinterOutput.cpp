@@ -9,6 +9,9 @@
 
 #include "printer/PrinterWriter.h"
 #include "printer/qt/QtPageSurface.h"
+#if defined(KARTOLIN_HAVE_PDF)
+#include "printer/pdf/PdfOutput.h"
+#endif
 
 namespace kartolin::printer::qt {
 
@@ -63,15 +66,23 @@ private:
 std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx) {
     const int32_t kind = ctx.run.OutputKind;
     if (kind != settings::kOutputPrinter && kind != settings::kOutputPdf) return nullptr;
+#if defined(KARTOLIN_HAVE_PDF)
+    // PDF files are written by our own surface, which needs no application.
+    if (kind == settings::kOutputPdf) return pdf::MakePdfWriter(ctx);
+#endif
     std::unique_ptr<PrintingApplication> app;
     if (QCoreApplication::instance() == nullptr) app = std::make_unique<PrintingApplication>();
     std::unique_ptr<PageSurface> surface;
     if (kind == settings::kOutputPdf) {
         surface = QtPageSurface::ForPdf(ctx.run.OutputFileName);
     } else {
-        surface = QtPageSurface::ForPrinter();
+        surface = QtPageSurface::ForPrinter(ctx.settings.PaperSize);
     }
     return std::make_unique<QtPrinterWriter>(std::move(app), std::make_unique<PrinterWriter>(ctx, std::move(surface)));
+}
+
+std::unique_ptr<listing::Writer> MakePreviewWriter(listing::RunContext& ctx, QtPageSurface::PreviewSink keep) {
+    return std::make_unique<PrinterWriter>(ctx, QtPageSurface::ForPreview(ctx.settings.PaperSize, std::move(keep)));
 }
 
 std::optional<std::string> DefaultPrinterName() {

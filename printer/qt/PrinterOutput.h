@@ -14,6 +14,7 @@
 
 #include "listing/Writer.h"
 #include "listing/RunContext.h"
+#include "printer/qt/QtPageSurface.h"
 
 namespace kartolin::printer::qt {
 
@@ -21,6 +22,10 @@ namespace kartolin::printer::qt {
 // With no printer installed, the printer's writer ends the run at BeginDocument with
 // Msg::NoPrinterInstalled; the PDF needs no printer. Matches app::PrinterWriterFactory.
 std::unique_ptr<listing::Writer> MakePrinterWriter(listing::RunContext& ctx);
+
+// The printer's writer for the print preview: the document laid out for the printer goes
+// to `keep` at its end instead of being printed. Needs a QGuiApplication.
+std::unique_ptr<listing::Writer> MakePreviewWriter(listing::RunContext& ctx, QtPageSurface::PreviewSink keep);
 
 // The device name of the system's default printer; nullopt when no printer is installed.
 // Matches settings::StorageCallbacks::DefaultPrinterName. Needs a QGuiApplication.

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +24,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "printer/PaperSize.h"
 
 namespace kartolin::printer::qt {
 
@@ -79,7 +84,7 @@ std::optional<QPrinter::DuplexMode> DuplexOf(int duplex) {
 
 }  // namespace
 
-std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter() {
+std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter(std::string_view paperSize) {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
@@ -89,7 +94,18 @@ std::unique_ptr<QtPageSurface> QtPageSurface::ForPrinter() {
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Kartolin"));
     printer->setCreator(QStringLiteral("Kartolin"));
+    // The queue's own paper unless the setting names one.
+    if (const std::optional<Paper> paper = PaperNamed(paperSize)) {
+        printer->setPageSize(QPageSize(QSizeF(paper->widthPt, paper->heightPt), QPageSize::Point,
+                                       ToQString(paper->name), QPageSize::FuzzyMatch));
+    }
     return std::unique_ptr<QtPageSurface>(new QtPageSurface(Kind::kPrinter, std::move(printer)));
+}
+
+std::unique_ptr<QtPageSurface> QtPageSurface::ForPreview(std::string_view paperSize, PreviewSink keep) {
+    std::unique_ptr<QtPageSurface> surface = ForPrinter(paperSize);
+    surface->preview_ = std::move(keep);
+    return surface;
 }
 
 std::unique_ptr<QtPageSurface> QtPageSurface::ForPdf(std::string path) {
@@ -126,6 +142,8 @@ kartolin::Status QtPageSurface::SelectPrinter(std::size_t index) {
     if (index >= printerNames_.size()) return kartolin::Error{"no such printer", 0};
     const QString name = ToQString(printerNames_[index]);
     printer_->setPrinterName(name);
+    metrics_.reset();
+    advances_.reset();
     if (printer_->printerName() != name) return kartolin::Error{"cannot select the printer " + printerNames_[index], 0};
     return {};
 }
@@ -214,6 +232,8 @@ kartolin::Status QtPageSurface::SetPrintQuality(int quality) {
         if (!supported.isEmpty() && !supported.contains(*dpi)) return Refuse("print quality");
     }
     printer_->setResolution(*dpi);
+    metrics_.reset();
+    advances_.reset();
     return {};
 }
 
@@ -229,50 +249,94 @@ kartolin::Status QtPageSurface::SetPaperBin(int bin) {
 kartolin::Status QtPageSurface::SetFontName(std::string_view name) {
     if (name.empty()) return Refuse("font");
     font_.setFamily(ToQString(name));
+    metrics_.reset();
+    advances_.reset();
     return {};
 }
 
 kartolin::Status QtPageSurface::SetFontSize(double points) {
     if (!(points > 0) || points > 1638) return Refuse("font size");
     font_.setPointSizeF(points);
+    metrics_.reset();
+    advances_.reset();
     return {};
 }
 
 kartolin::Status QtPageSurface::SetFontBold(bool bold) {
     font_.setBold(bold);
+    metrics_.reset();
+    advances_.reset();
     return {};
 }
 
 double QtPageSurface::TextWidth(std::string_view text) const {
-    return QFontMetricsF(font_, printer_.get()).horizontalAdvance(ToQString(text)) / PixelsPerUnit();
+    return InchesOf(ToQString(text)) * UnitsPerInch();
 }
 
 double QtPageSurface::TextHeight(std::string_view) const {
-    return QFontMetricsF(font_, printer_.get()).lineSpacing() / PixelsPerUnit();
+    return Metrics().lineSpacing() / kMeasureDpi * UnitsPerInch();
 }
 
-uint16_t QtPageSurface::FontIndex() {
-    for (std::size_t i = fonts_.size(); i > 0; --i) {
-        if (fonts_[i - 1] == font_) return static_cast<uint16_t>(i - 1);
+struct QtPageSurface::AdvanceTable {
+    QRawFont raw;
+    bool usable = false;
+    QHash<char16_t, double> inches;  // 0 for a character the font lacks
+};
+
+double QtPageSurface::InchesOf(const QString& text) const {
+    if (!advances_) {
+        advances_ = std::make_shared<AdvanceTable>();
+        advances_->raw = QRawFont::fromFont(font_);
+        advances_->raw.setPixelSize(font_.pointSizeF() * kMeasureDpi / 72);
+        advances_->usable = advances_->raw.isValid() && QFontInfo(font_).fixedPitch();
     }
-    fonts_.push_back(font_);
-    return static_cast<uint16_t>(fonts_.size() - 1);
+    if (advances_->usable && !NeedsShaping(text)) {
+        double total = 0;
+        bool complete = true;
+        for (const QChar c : text) {
+            auto found = advances_->inches.find(c.unicode());
+            if (found == advances_->inches.end()) {
+                const QList<quint32> glyph = advances_->raw.glyphIndexesForString(QString(c));
+                double inches = 0;
+                if (!glyph.isEmpty() && glyph.front() != 0) {
+                    const QList<QPointF> advance = advances_->raw.advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics);
+                    if (!advance.isEmpty()) inches = advance.front().x() / kMeasureDpi;
+                }
+                found = advances_->inches.insert(c.unicode(), inches);
+            }
+            if (*found == 0) {  // a character from a fallback font: Qt measures it
+                complete = false;
+                break;
+            }
+            total += *found;
+        }
+        if (complete) return total;
+    }
+    return Metrics().horizontalAdvance(text) / kMeasureDpi;
 }
+
+const QFontMetricsF& QtPageSurface::Metrics() const {
+    // Made once per font: a QFontMetricsF made for every measure cost seconds on long listings.
+    if (!metrics_) metrics_.emplace(font_, MeasureDevice());
+    return *metrics_;
+}
+
+uint16_t QtPageSurface::FontIndex() { return pages_.FontIndex(font_); }
 
 void QtPageSurface::PrintText(std::string_view text) {
     if (!Started()) return;
     const QString s = ToQString(text);
     if (!s.isEmpty()) {
         const double dpi = Resolution();
-        pages_.back().push_back({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
-        xInches_ += QFontMetricsF(font_, printer_.get()).horizontalAdvance(s) / dpi;
+        pages_.Add({QPointF(xInches_ * dpi, yInches_ * dpi), s, FontIndex()});
+        xInches_ += InchesOf(s);
     }
 }
 
 void QtPageSurface::PrintLine(std::string_view text) {
     PrintText(text);
     xInches_ = 0;
-    yInches_ += QFontMetricsF(font_, printer_.get()).lineSpacing() / Resolution();
+    yInches_ += Metrics().lineSpacing() / kMeasureDpi;
 }
 
 // The document ----------------------------------------------------------------------------------
@@ -285,7 +349,7 @@ bool QtPageSurface::Started() {
         return false;
     }
     started_ = true;
-    pages_.emplace_back();
+    pages_.NewPage();
     pageCount_ = 1;
     // A PDF is written as it goes: a file that cannot be made fails the document at once.
     if (kind_ == Kind::kPdf) return BeginPainter();
@@ -332,14 +396,7 @@ bool QtPageSurface::BeginPainter() {
     return true;
 }
 
-void QtPageSurface::PaintPage(const Page& page) {
-    for (const TextItem& item : page) {
-        const QFont& font = fonts_[item.font];
-        painter_->setFont(font);
-        const double ascent = QFontMetricsF(font, printer_.get()).ascent();
-        painter_->drawText(item.topLeft + QPointF(0, ascent), item.text);
-    }
-}
+void QtPageSurface::PaintPage(std::size_t index) { pages_.Paint(*painter_, index, Resolution()); }
 
 void QtPageSurface::NewPage() {
     if (!Started()) return;
@@ -347,12 +404,12 @@ void QtPageSurface::NewPage() {
     yInches_ = 0;
     ++pageCount_;
     if (kind_ == Kind::kPdf) {
-        PaintPage(pages_.back());
+        PaintPage(pages_.size() - 1);
         pages_.back().clear();
         if (!printer_->newPage()) Fail("cannot write " + pdfPath_);
         return;
     }
-    pages_.emplace_back();
+    pages_.NewPage();
 }
 
 kartolin::Status QtPageSurface::EndDocument() {
@@ -363,6 +420,17 @@ kartolin::Status QtPageSurface::EndDocument() {
         const kartolin::Status failed = status_;
         KillDocument();
         return failed;
+    }
+    if (kind_ == Kind::kPrinter && preview_) {
+        // The pages go to the preview with the printer they were laid out for; the
+        // surface goes on with a printer of its own.
+        auto printer = std::exchange(printer_, std::make_unique<QPrinter>(QPrinter::HighResolution));
+        metrics_.reset();
+    advances_.reset();
+        preview_(std::make_unique<PreviewDocument>(std::move(printer), std::move(pages_)));
+        pages_.Clear();
+        Reset();
+        return {};
     }
     if (kind_ == Kind::kPrinter) {
         if (!BeginPainter()) {
@@ -375,10 +443,10 @@ kartolin::Status QtPageSurface::EndDocument() {
                 Fail("cannot print the page " + std::to_string(i + 1));
                 break;
             }
-            PaintPage(pages_[i]);
+            PaintPage(i);
         }
     } else {
-        PaintPage(pages_.back());
+        PaintPage(pages_.size() - 1);
     }
     const bool ended = painter_->end();
     painter_.reset();
@@ -427,8 +495,7 @@ void QtPageSurface::KillDocument() {
 }
 
 void QtPageSurface::Reset() {
-    pages_.clear();
-    fonts_.clear();
+    pages_.Clear();
     started_ = false;
     xInches_ = 0;
     yInches_ = 0;

@@ -14,16 +14,21 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "printer/PageSurface.h"
+#include "printer/qt/PreviewDocument.h"
+#include "printer/qt/PrintedPages.h"
 
 class QPainter;
 class QPrinter;
@@ -34,7 +39,13 @@ class QtPageSurface final : public PageSurface {
 public:
     // The system's printers; the default printer is current (the first one when the system
     // names no default). Needs a QGuiApplication.
-    static std::unique_ptr<QtPageSurface> ForPrinter();
+    // `paperSize` names the sheet (a PaperSize setting); empty keeps the queue's own.
+    static std::unique_ptr<QtPageSurface> ForPrinter(std::string_view paperSize = {});
+    // What a preview keeps: the document of each EndDocument that succeeded.
+    using PreviewSink = std::function<void(std::unique_ptr<PreviewDocument>)>;
+    // The system's printers as ForPrinter, but EndDocument hands the pages to `keep`
+    // instead of printing them.
+    static std::unique_ptr<QtPageSurface> ForPreview(std::string_view paperSize, PreviewSink keep);
     // A PDF file at `path`; there are no printers to choose from.
     static std::unique_ptr<QtPageSurface> ForPdf(std::string path);
 
@@ -85,21 +96,17 @@ public:
 
 private:
     enum class Kind { kPrinter, kPdf };
-    struct TextItem {
-        QPointF topLeft;  // device pixels
-        QString text;
-        uint16_t font;    // index into fonts_
-    };
-    using Page = std::vector<TextItem>;
 
     QtPageSurface(Kind kind, std::unique_ptr<QPrinter> printer);
 
     double UnitsPerInch() const;
     double PixelsPerUnit() const { return Resolution() / UnitsPerInch(); }
     uint16_t FontIndex();
+    const QFontMetricsF& Metrics() const;
+    double InchesOf(const QString& text) const;
     bool Started();  // starts the document at the first text; false once it has failed
     bool BeginPainter();
-    void PaintPage(const Page& page);
+    void PaintPage(std::size_t index);
     void Fail(std::string message);
     kartolin::Status Refuse(std::string_view what) const;
     void Reset();
@@ -114,12 +121,18 @@ private:
 
     SurfaceScale scale_ = SurfaceScale::kDevicePixels;
     QFont font_;
-    std::vector<QFont> fonts_;  // every font used by the document, in first-use order
+    mutable std::optional<QFontMetricsF> metrics_;  // of font_ on MeasureDevice()
+    // The design advances of a fixed-pitch font_'s characters in inches, a table filled as
+    // characters come: measuring through Qt's text layout at a fine resolution loads every
+    // glyph's outline, which cost most of a printed listing's time.
+    struct AdvanceTable;
+    mutable std::shared_ptr<AdvanceTable> advances_;
     double xInches_ = 0;
     double yInches_ = 0;
 
     bool started_ = false;
-    std::vector<Page> pages_;  // finished pages not yet painted, then the current page
+    PrintedPages pages_;  // finished pages not yet painted, then the current page
+    PreviewSink preview_;  // set for a preview: the document goes there instead of the printer
     int pageCount_ = 0;
     kartolin::Status status_;
 };

@@ -13,6 +13,7 @@ namespace {
 
 using app::TerminalProgress;
 using Clock = std::chrono::steady_clock;
+constexpr listing::Share kPercent = listing::kWholeRun / 100;
 
 TEST(TerminalProgressLine, FitsEveryWidthAndShowsThePercentage) {
     const std::string path = "/home/someone/a rather long folder name/with more below it/and the last one";
@@ -65,7 +66,7 @@ TEST(TerminalProgress, RedrawsAtMostTenTimesASecondAndClearsAtTheEnd) {
         ASSERT_EQ(r.writes.size(), 1u);
         EXPECT_EQ(r.writes[0].substr(0, 4), "\r\x1b[K");
         EXPECT_NE(r.writes[0].find("  0% /a"), std::string::npos) << r.writes[0];
-        for (int i = 0; i < 50; ++i) progress.SetProgress(1);  // same instant: no redraw
+        for (int i = 0; i < 50; ++i) progress.SetProgress(kPercent);  // same instant: no redraw
         EXPECT_EQ(r.writes.size(), 1u);
         r.now += std::chrono::milliseconds(99);
         progress.ShowPath("/b");
@@ -75,9 +76,9 @@ TEST(TerminalProgress, RedrawsAtMostTenTimesASecondAndClearsAtTheEnd) {
         ASSERT_EQ(r.writes.size(), 2u);
         EXPECT_NE(r.writes[1].find(" 50% /c"), std::string::npos) << r.writes[1];
         // Shares add up; the bar stops at 100.
-        for (int i = 0; i < 80; ++i) progress.SetProgress(1);
+        for (int i = 0; i < 80; ++i) progress.SetProgress(kPercent);
         r.now += std::chrono::seconds(1);
-        progress.SetProgress(12);
+        progress.SetProgress(12 * kPercent);
         EXPECT_NE(r.writes.back().find("[####################] 100%"), std::string::npos) << r.writes.back();
     }
     EXPECT_EQ(r.writes.back(), "\r\x1b[K");  // the destructor cleared the line

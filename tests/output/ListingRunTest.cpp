@@ -48,7 +48,7 @@ public:
     void ShowPath(std::string_view) override {
         if (++paths_ == 2) run_.CancelRequested = true;
     }
-    void SetProgress(int32_t) override {}
+    void SetProgress(listing::Share) override {}
 
 private:
     settings::RunState& run_;

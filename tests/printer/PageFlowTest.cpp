@@ -271,21 +271,106 @@ TEST(PageFlow, AWriterDroppedMidDocumentDiscardsTheJob) {
     }
 }
 
-// With margins so large that the page's own header block passes the limit, every line
-// gets a page of its own: one check per call, no endless page breaks.
-TEST(PageFlow, OneRoomCheckPerCallWithHugeMargins) {
-    Fixture f;
-    f.settings.MarginTop = 280;
-    const auto files = Files(3);
-    f.w().BeginDocument();
-    f.w().PrintDirectory("/data/Listing", files, Order(files.size()), "3 files, 3 b");
-    f.w().EndDocument();
-    EXPECT_EQ(f.surface->Find("Directory /data/Listing")->page, 2);
-    EXPECT_EQ(f.surface->Find("f000.txt")->page, 2);
-    EXPECT_EQ(f.surface->Find("f001.txt")->page, 3);
-    EXPECT_EQ(f.surface->Find("f002.txt")->page, 4);
-    EXPECT_EQ(f.surface->page, 5);
-    EXPECT_EQ(f.run.PageNumber, 5);
+// Margins must leave ten characters (2 mm each) across and four lines (5 mm each) between
+// them; otherwise the document is refused before anything is drawn. The sheet is 210 x
+// 297 mm with 5 mm strips.
+TEST(PageFlow, MarginsThatLeaveNoRoomAreRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        float left, right, top, bottom;
+        bool refused;
+    };
+    const Case cases[] = {
+        {95, 95, 15, 20, false},   // 20 mm across: ten characters
+        {95.5f, 95, 15, 20, true},  // 19.5 mm
+        {20, 20, 15, 262, false},  // 20 mm down: four lines
+        {20, 20, 15, 262.5f, true},
+        {20, 20, 280, 20, true},   // the top margin passes the bottom one
+        {120, 120, 15, 20, true},  // margins wider than the sheet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right) + " " + std::to_string(c.top) + " " +
+                     std::to_string(c.bottom));
+        Fixture f;
+        f.settings.MarginLeft = c.left;
+        f.settings.MarginRight = c.right;
+        f.settings.MarginTop = c.top;
+        f.settings.MarginBottom = c.bottom;
+        const auto files = Files(3);
+        f.w().BeginDocument();
+        f.w().PrintDirectory("/data/Listing", files, Order(files.size()), "3 files, 3 b");
+        f.w().EndDocument();
+        EXPECT_EQ(f.surface->started, !c.refused);
+        EXPECT_EQ(f.surface->ended, !c.refused);
+        EXPECT_EQ(f.w().status().ok(), !c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(f.surface->drawn.empty());
+            EXPECT_EQ(f.w().status().error().message, "The margins leave no room to print.");
+        }
+    }
+}
+
+// The closing lines end above the footer's line (267) or go to a new page; a page break
+// found after the last line is made only when something follows. One directory of n files
+// in style 1: the files from 49, the summary's three lines, then totals and free space.
+TEST(PageFlow, ClosingLinesStayAboveTheFooter) {
+    struct Case {
+        int files;
+        int closingPage;  // the page of the totals line
+        int pages;
+    };
+    const Case cases[] = {
+        {38, 1, 1},  // the free-space line ends at 264
+        {39, 2, 2},  // it would end at 269, on the footer's line
+        {40, 2, 2},  // it would end at 274, below it
+        {41, 2, 2},  // the last file fills page 1: summary and closing lines on page 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.files) + " files");
+        Fixture f;
+        f.settings.Format = settings::kIncludeSubdirectories;
+        const auto files = Files(c.files);
+        f.ctx.totals = {c.files, 1, c.files};
+        f.w().BeginDocument();
+        f.w().PrintDirectory("/data/Listing", files, Order(files.size()), "summary");
+        f.w().EndDocument();
+        EXPECT_EQ(f.surface->page, c.pages);
+        const Drawn* totals = f.surface->Find(output::TotalsLine(f.ctx));
+        const Drawn* free = f.surface->Find(FreeLine(f));
+        ASSERT_NE(totals, nullptr);
+        ASSERT_NE(free, nullptr);
+        EXPECT_EQ(totals->page, c.closingPage);
+        EXPECT_EQ(free->page, c.closingPage);
+        EXPECT_LE(free->y + kLine, kFooterY + 1e-6);
+        for (int p = 1; p <= f.surface->page; ++p) {
+            EXPECT_GT(f.surface->OnPage(p).size(), 2u) << "page " << p << " holds only header and footer";
+        }
+        ExpectHeaderAndFooterOnEveryPage(f, "Listing of /data/Listing");
+    }
+}
+
+// A list-file listing whose rows end exactly where the page is full ends there: 42 rows
+// (from 44, the last at 249) fill page 1, a 43rd goes to page 2.
+TEST(PageFlow, NoPageHoldsOnlyHeaderAndFooter) {
+    for (const int rows : {41, 42, 43}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        Fixture f;
+        f.settings.Format = settings::kListFile;
+        std::vector<listing::FindRecord> list;
+        for (int i = 0; i < rows; ++i) {
+            list.push_back({"row" + std::to_string(100 + i) + ".txt", "/data", "1 b", "02/01/2023"});
+        }
+        f.w().BeginDocument();
+        f.w().PrintFindList("List of /tmp/list.txt", list);
+        f.w().EndDocument();
+        EXPECT_EQ(f.surface->page, rows == 43 ? 2 : 1);
+        EXPECT_EQ(f.run.PageNumber, f.surface->page);
+        if (rows == 43) {
+            EXPECT_EQ(f.surface->Find("row142.txt")->page, 2);
+        }
+        for (int p = 1; p <= f.surface->page; ++p) {
+            EXPECT_GT(f.surface->OnPage(p).size(), 2u) << "page " << p;
+        }
+    }
 }
 
 TEST(PageFlow, PageNumberCountsFromWhereTheDriverSetIt) {
@@ -298,6 +383,37 @@ TEST(PageFlow, PageNumberCountsFromWhereTheDriverSetIt) {
     f.w().EndDocument();
     EXPECT_NE(f.surface->Find("page 1 of the listing", 1), nullptr);
     EXPECT_NE(f.surface->Find("page 2 of the listing", 2), nullptr);
+}
+
+// A header too wide for the sheet (200 mm, 125 characters of 1.6 mm at 8 points) keeps its text and
+// gives way in the root's path, shortened in its middle; it stays centred.
+TEST(PageFlow, ALongHeaderShrinksToTheSheet) {
+    Fixture f;
+    std::string deep = "/data";
+    for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+    f.settings.Path = deep;
+    f.settings.Header = "Listing of %p | end";
+    f.settings.Footer = "%p";
+    f.w().BeginDocument();
+    f.w().EndDocument();
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "header" : "footer");
+        const Drawn* line = nullptr;
+        for (const Drawn& d : f.surface->drawn) {
+            if (std::abs(d.y - (header ? kHeaderY : kFooterY)) < 1e-6) line = &d;
+        }
+        ASSERT_NE(line, nullptr);
+        const double width = static_cast<double>(platform::utf8::Count(line->text)) * line->size / 5;
+        EXPECT_LE(width, 200 + 1e-6);
+        EXPECT_GE(line->x, -1e-6);
+        EXPECT_NEAR(line->x + width / 2, 100, 1e-6);
+        EXPECT_NE(line->text.find("..."), std::string::npos);
+        const std::string end = header ? "/folder39 | end" : "/folder39";
+        EXPECT_EQ(line->text.substr(line->text.size() - end.size()), end);
+        if (header) {
+            EXPECT_EQ(line->text.substr(0, 17), "Listing of /data/");
+        }
+    }
 }
 
 }  // namespace

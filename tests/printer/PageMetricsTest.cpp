@@ -224,18 +224,21 @@ TEST(BeginDocument, AJobThatCannotStartIsKilledAndReported) {
     EXPECT_FALSE(f.surface->ended);
 }
 
-TEST(BeginDocument, MarginsWiderThanTheSheetStillLayOut) {
+// The layout is still computed for margins wider than the sheet, and the document then
+// refused: nothing is drawn, where shortening would have printed "r..." lines.
+TEST(BeginDocument, MarginsWiderThanTheSheetLayOutAndAreRefused) {
     Fixture f;
     f.settings.MarginLeft = 150;
     f.settings.MarginRight = 150;
     f.w().BeginDocument();
-    ASSERT_TRUE(f.w().status().ok());
     EXPECT_NEAR(printer::TextAreaWidth(f.settings, *f.surface, f.layout()), -90, 1e-4);
     EXPECT_LT(f.layout().NameWidth, 0);
+    ASSERT_FALSE(f.w().status().ok());
     const std::vector<listing::FileRecord> files{File("report-2024.txt")};
     f.w().PrintDirectory("/data/Listing", files, Order(1), "1 file, 1 b");
-    // The name is shortened as far as shortening goes.
-    EXPECT_NE(f.surface->Find("r" "..." "." "..."), nullptr);
+    f.w().EndDocument();
+    EXPECT_TRUE(f.surface->drawn.empty());
+    EXPECT_FALSE(f.surface->ended);
 }
 
 // The name that replaces "(no printer)" when the settings are loaded.

@@ -313,3 +313,101 @@ TEST(PrintedLines, ControlCharactersArePrintedAsQuestionMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace printertest;
+
+// The right edge of a drawn text, in the units it was drawn in (2 mm a character).
+double RightEdge(const Drawn& d, const RecordingSurface& s) { return d.x + s.TextWidth(d.text); }
+
+// Values reach no further than the next column that is on, at least a space short of it.
+// All columns on: ShortNameX 76, SizeRight 120, DateX 124, AttrX 160, area 170.
+TEST(PrintedLinesInside, EveryValueEndsBeforeTheNextColumn) {
+    struct Case {
+        const char* what;
+        std::string shortName;
+        std::string size;
+        std::string date;
+        std::string attributes;
+        std::string expectedShortName;
+    };
+    const Case cases[] = {
+        // The MS-DOS name is the long name on Linux: cut to the 13 characters before the size.
+        {"long MS-DOS name", "data.17.tar.gz-with-a-long-name.tar.gz", "2,929 kb", "02/01/2023 09:15", " a   ",
+         "data.17....gz"},
+        // A size wider than its sample leaves the MS-DOS name less room: 8 characters, fewer
+        // than shortening with "..." twice needs, so the shortened name is cut at its end.
+        {"wide size", "abcdefgh.ijk", "12,929,000 kb", "02/01/2023 09:15", " a   ", "a....ijk"},
+        {"date wider than its column", "short.txt", "1 b", "Wednesday 02/01/2023 09:15", " a   ", "short.txt"},
+        {"attributes wider than theirs", "short.txt", "1 b", "02/01/2023", "darsh-extra", "short.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.settings.FShow = {true, true, true, true, true};
+        listing::FileRecord r = File("name.txt", c.size);
+        r.ShortName = c.shortName;
+        r.DateText = c.date;
+        r.AttrText = c.attributes;
+        f.w().BeginDocument();
+        f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{r}, Order(1), "1 file");
+        const Drawn* shortName = f.surface->Find(c.expectedShortName);
+        ASSERT_NE(shortName, nullptr) << [&] {
+            std::string all;
+            for (const Drawn& d : f.surface->drawn) all += "[" + d.text + "] ";
+            return all;
+        }();
+        EXPECT_NEAR(shortName->x, kLeftX + 76, 1e-6);
+        // The drawn values of the file line, left to right, never touch.
+        std::vector<const Drawn*> line;
+        for (const Drawn& d : f.surface->drawn) {
+            if (std::abs(d.y - shortName->y) < 1e-6) line.push_back(&d);
+        }
+        ASSERT_EQ(line.size(), 5u);
+        std::sort(line.begin(), line.end(), [](const Drawn* a, const Drawn* b) { return a->x < b->x; });
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            EXPECT_LE(RightEdge(*line[i], *f.surface) + 2, line[i + 1]->x + 1e-6) << line[i]->text;
+        }
+        EXPECT_LE(RightEdge(*line.back(), *f.surface), kLeftX + 170 + 1e-6) << line.back()->text;
+    }
+}
+
+// With Inches on the shortening limits are exact: rounded to whole inches a name ran up to
+// half an inch into the size column.
+TEST(PrintedLinesInside, ShorteningLimitsInInchesAreExact) {
+    Fixture f;
+    f.settings.Inches = true;
+    const double mmPerUnit = 1440 / 56.7;
+    f.settings.MarginLeft = static_cast<float>(20 / mmPerUnit);
+    f.settings.MarginRight = static_cast<float>(20 / mmPerUnit);
+    f.settings.MarginTop = static_cast<float>(15 / mmPerUnit);
+    f.settings.MarginBottom = static_cast<float>(20 / mmPerUnit);
+    const std::string name = "a-rather-long-name-that-needs-shortening-in-its-column-of-names.bin";
+    f.w().BeginDocument();
+    f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{File(name, "2,929 kb")}, Order(1), "");
+    const Drawn* drawn = nullptr;
+    for (const Drawn& d : f.surface->drawn) {
+        if (d.text.find("....bin") != std::string::npos) drawn = &d;
+    }
+    ASSERT_NE(drawn, nullptr);
+    const double left = f.layout().LeftX(f.settings);
+    EXPECT_LE(RightEdge(*drawn, *f.surface), left + f.layout().NameWidth + 1e-6);
+    // And no more than a millimetre short of it.
+    EXPECT_GT(RightEdge(*drawn, *f.surface) + 1 / 25.4 + 2 / mmPerUnit, left + f.layout().NameWidth);
+}
+
+// A full-path line whose last name alone is wider than the line ends at the right margin.
+TEST(PrintedLinesInside, FullPathLinesEndAtTheRightMargin) {
+    Fixture f;
+    f.settings.Format = settings::kFullPathList;
+    const std::string name = std::string(100, 'n') + ".txt";
+    f.w().BeginDocument();
+    f.w().PrintDirectory("/data/Listing", std::vector<listing::FileRecord>{File(name)}, Order(1), "");
+    const Drawn& line = f.surface->drawn.back();
+    EXPECT_LE(RightEdge(line, *f.surface), kLeftX + 170 + 1e-6) << line.text;
+    EXPECT_EQ(line.text.substr(line.text.size() - 4), ".txt");
+    EXPECT_NE(line.text.find("..."), std::string::npos);
+}
+
+}  // namespace

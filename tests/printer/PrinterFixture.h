@@ -25,6 +25,7 @@ using lang::Msg;
 // The texts of the printed listing beyond testsupport::kWriterTexts.
 inline constexpr std::pair<lang::Msg, const char*> kTexts[] = {
     {Msg::NoPrinterInstalled, "No printer is installed."},
+    {Msg::MarginsLeaveNoRoom, "The margins leave no room to print."},
 };
 
 inline constexpr double kLeftX = 15;

@@ -30,58 +30,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The scheduler drops to an unprivileged user for its jobs; run as root it must be lp
-# (cupsd refuses "User root"), otherwise it runs as whoever runs the test.
-if [ "$(id -u)" -eq 0 ]; then
-  user=lp group=lp
-else
-  user=$(id -un) group=$(id -gn)
-fi
-mkdir -p "$dir"/{spool,cache,state,tmp,log,out,home,config,data,runtime}
+# shellcheck source=../support/private_cupsd.sh
+. "$(cd "$(dirname "$0")" && pwd)/../support/private_cupsd.sh"
+start_private_cupsd "$dir"
+mkdir -p "$dir"/{out,home,config,data,runtime}
 chmod 0700 "$dir/runtime"
-
-cat >"$dir/cupsd.conf" <<EOF
-Listen $dir/cups.sock
-LogLevel warn
-WebInterface No
-Browsing No
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
-cat >"$dir/cups-files.conf" <<EOF
-FileDevice Yes
-ServerRoot $dir
-RequestRoot $dir/spool
-CacheDir $dir/cache
-StateDir $dir/state
-TempDir $dir/tmp
-AccessLog $dir/log/access_log
-ErrorLog $dir/log/error_log
-PageLog $dir/log/page_log
-User $user
-Group $group
-SystemGroup root
-EOF
-chmod 0755 "$dir"
-chown -R "$user:$group" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/out" 2>/dev/null || true
-
-cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
-cupsd_pid=$!
-
-export CUPS_SERVER="$dir/cups.sock"
-for _ in $(seq 1 100); do
-  lpstat -r >/dev/null 2>&1 && break
-  kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start: $(cat "$dir/log/error_log" 2>/dev/null)"
-  sleep 0.1
-done
-lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer on $CUPS_SERVER"
 
 lpadmin -p KartolinDefault -E -v "file://$dir/out/default.pdf" -m "$ppd" 2>/dev/null
 lpadmin -p KartolinSecond -E -v "file://$dir/out/second.pdf" -m "$ppd" 2>/dev/null
@@ -160,5 +113,32 @@ printf '[Settings]\nPrinterName=KartolinSecond\n' >"$XDG_CONFIG_HOME/kartolin/Ka
 "$kartolin" -t p -g -d "$tree" || fail "kartolin -t p to KartolinSecond exited with $?"
 wait_for_job KartolinSecond "$dir/out/second.pdf"
 check_listing "$dir/out/second.pdf"
+
+# 3. Margins that leave no room (Inches on with the millimetre values): refused, exit 1,
+#    and no job reaches the queue.
+jobs_before=$(lpstat -W all -o KartolinSecond 2>/dev/null | wc -l)
+printf '[Settings]\nPrinterName=KartolinSecond\nInches=True\n' >"$XDG_CONFIG_HOME/kartolin/Kartolin 3.0.ini"
+status=0
+err=$("$kartolin" -t p -g -d "$tree" 2>&1 >/dev/null) || status=$?
+[ "$status" = 1 ] || fail "margins without room: exit $status, not 1"
+grep -qF "The margins leave no room to print" <<<"$err" || fail "margins without room: no message ($err)"
+sleep 1
+jobs_after=$(lpstat -W all -o KartolinSecond 2>/dev/null | wc -l)
+[ "$jobs_after" = "$jobs_before" ] || fail "margins without room: a job reached the queue"
+
+# 4. The print preview of the window (test_ui_qt's PreviewTest): its pages equal the PDF's,
+#    and Print sends them to the queue.
+test_ui=$(dirname "$kartolin")/tests/test_ui_qt
+[ -x "$test_ui" ] || fail "no $test_ui to run the preview with"
+rm -f "$dir/out/second.pdf"
+QT_QPA_PLATFORM=offscreen KARTOLIN_PREVIEW_QUEUE=KartolinSecond KARTOLIN_PREVIEW_PAGES="$dir/preview-pages" \
+  "$test_ui" --gtest_filter='PreviewTest.*' >"$dir/preview.log" 2>&1 || { cat "$dir/preview.log" >&2; fail "the preview test failed"; }
+grep -q "SKIPPED" "$dir/preview.log" && fail "the preview test was skipped"
+wait_for_job KartolinSecond "$dir/out/second.pdf"
+printed=$(pdfinfo "$dir/out/second.pdf" | sed -n 's/^Pages: *//p')
+[ "$printed" = "$(cat "$dir/preview-pages")" ] || fail "the preview showed $(cat "$dir/preview-pages") pages, $printed were printed"
+text=$(pdftotext -layout "$dir/out/second.pdf" -)
+grep -qF "Preview of " <<<"$text" || fail "the printed preview has no header"
+grep -qF "preview-file-189.txt" <<<"$text" || fail "the printed preview lacks its last file"
 
 echo "PASS: listings printed through a private CUPS scheduler"

@@ -30,7 +30,7 @@ public:
     void ShowPath(std::string_view) override {
         if (++paths_ == 2) cancel_ = true;
     }
-    void SetProgress(int32_t) override {}
+    void SetProgress(listing::Share) override {}
 
 private:
     std::atomic<bool>& cancel_;

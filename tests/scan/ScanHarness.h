@@ -101,10 +101,10 @@ public:
         paths.emplace_back(path);
         if (onPath) onPath(paths.size());
     }
-    void SetProgress(int32_t share) override { shares.push_back(share); }
+    void SetProgress(listing::Share share) override { shares.push_back(share); }
 
     std::vector<std::string> paths;
-    std::vector<int32_t> shares;
+    std::vector<listing::Share> shares;
     std::function<void(std::size_t)> onPath;  // called with the number of paths shown so far
 };
 

@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "listing/Progress.h"
 #include "scan/DirectoryListing.h"
 #include "scan/Filter.h"
 #include "scan/Walker.h"
@@ -43,7 +47,7 @@ scan::WalkOutcome Walk(Harness& h, const std::string& root, int32_t format, int3
     h.settings.Format = static_cast<settings::ListingFormat>(format);
     h.settings.SubLevel = subLevel;
     scan::PrepareNamePatterns(h.ctx);
-    return scan::WalkDirectory(h.ctx, *h.dispatcher, root, 100);
+    return scan::WalkDirectory(h.ctx, *h.dispatcher, root, listing::kWholeRun);
 }
 
 V BlockPaths(const Harness& h, const std::string& root) {
@@ -52,28 +56,74 @@ V BlockPaths(const Harness& h, const std::string& root) {
     return paths;
 }
 
-TEST(SplitShare, RoundsHalvesToEven) {
-    struct Case {
-        int32_t share;
-        std::size_t parts;
-        int32_t result;
-    } cases[] = {{100, 8, 12}, {100, 3, 33}, {100, 1, 100}, {100, 6, 17}, {100, 40, 2}, {100, 200, 0},
-                 {12, 8, 2},   {4, 8, 0},    {5, 2, 2},     {7, 2, 4},    {100, 0, 100}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(scan::SplitShare(c.share, c.parts), c.result) << c.share << " over " << c.parts;
-    }
-}
-
-TEST(WalkDirectory, ProgressSharesGoToTheLeaves) {
+TEST(WalkDirectory, ProgressSharesAddUpToTheWholeRun) {
     for (int n : {8, 3}) {
         testsupport::TempTree tree;
         for (int i = 0; i < n; ++i) tree.Dir("d" + std::to_string(i), kTime);
         Harness h;
         Walk(h, tree.root(), settings::kIncludeSubdirectories, 0);
-        EXPECT_EQ(h.progress.shares, std::vector<int32_t>(static_cast<std::size_t>(n), n == 8 ? 12 : 33));
+        // Each subdirectory reports its part; the start directory what the split leaves.
+        std::vector<listing::Share> expected(static_cast<std::size_t>(n), listing::kWholeRun / n);
+        if (listing::kWholeRun % n != 0) expected.push_back(listing::kWholeRun % n);
+        EXPECT_EQ(h.progress.shares, expected) << n;
         EXPECT_EQ(h.progress.paths.size(), static_cast<std::size_t>(n + 1));
         EXPECT_EQ(h.progress.paths.front(), tree.root());
     }
+}
+
+// 40 folders of 50 folders each: every leaf's share is 1/2000 of the run. Rounded to whole
+// percents per level, as before, each leaf reported 0 and the bar never moved.
+class WideTreeProgress : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = std::make_unique<testsupport::TempTree>();
+        for (int i = 0; i < 40; ++i) {
+            for (int j = 0; j < 50; ++j) tree_->Dir("f" + std::to_string(i) + "/g" + std::to_string(j), kTime);
+        }
+    }
+    static void TearDownTestSuite() { tree_.reset(); }
+
+    // The bar after each report: never back, every percent on the way, 100 at the end.
+    static void ExpectSteadyRise(const std::vector<listing::Share>& shares) {
+        ASSERT_GE(shares.size(), 2000u);
+        listing::Share done = 0;
+        std::vector<int> bar;
+        for (const listing::Share share : shares) {
+            done = listing::AddShare(done, share);
+            bar.push_back(listing::Percent(done));
+        }
+        EXPECT_EQ(done, listing::kWholeRun);
+        EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+        EXPECT_EQ(bar.back(), 100);
+        EXPECT_EQ(std::set<int>(bar.begin(), bar.end()).size(), 101u) << "a bar that jumps";
+        // Half of the leaves done is half of the run.
+        EXPECT_EQ(bar[999], 50);
+    }
+
+    static std::unique_ptr<testsupport::TempTree> tree_;
+};
+std::unique_ptr<testsupport::TempTree> WideTreeProgress::tree_;
+
+TEST_F(WideTreeProgress, BlockAndTreeStyles) {
+    for (int32_t format : {settings::kIncludeSubdirectories, settings::kTreeStyle, settings::kFullPathList}) {
+        SCOPED_TRACE(format);
+        Harness h;
+        Walk(h, tree_->root(), format, 0);
+        ExpectSteadyRise(h.progress.shares);
+    }
+}
+
+TEST_F(WideTreeProgress, DirectoryView) {
+    Harness h;
+    h.settings.Path = tree_->root();
+    h.settings.Format = settings::kDirectoryView;
+    scan::PrepareNamePatterns(h.ctx);
+    listing::DirRecord start;
+    start.Name = tree_->root();
+    start.FullPath = tree_->root();
+    std::vector<listing::DirRecord> list{start};
+    scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
+    ExpectSteadyRise(h.progress.shares);
 }
 
 TEST(WalkDirectory, BlockStylesByLevel) {
@@ -333,7 +383,7 @@ protected:
         start.Name = root;
         start.FullPath = root;
         list = {start};
-        scan::WalkDirectoryView(h.ctx, list, 100);
+        scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
     }
     std::vector<listing::DirRecord> list;
 };
@@ -382,6 +432,13 @@ TEST_F(DirectoryView, CountsOnlyFilteredFiles) {
 // A directory without read permission. Root reads everything, so under root the walk runs
 // in a child process that has dropped to the unprivileged user "nobody".
 
+// The bar at the end of the walk: the unreadable directory's part counts as done.
+std::string Done(const Harness& h) {
+    listing::Share done = 0;
+    for (const listing::Share share : h.progress.shares) done = listing::AddShare(done, share);
+    return " done=" + std::to_string(listing::Percent(done));
+}
+
 std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
     auto walk = [&] {
         Harness h;
@@ -398,11 +455,11 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             start.Name = root;
             start.FullPath = root;
             std::vector<listing::DirRecord> list{start};
-            scan::WalkDirectoryView(h.ctx, list, 100);
+            scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
             std::string out;
             for (const auto& d : list)
                 out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
-            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
+            return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported + Done(h);
         }
         Walk(h, root, format, 0);
         std::string out;
@@ -410,7 +467,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             if (call.op == "directory") out += "[" + fs::relative(call.path, root).string() + "]";
             if (call.op == "file") out += call.records[0].Name + " ";
         }
-        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported;
+        return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported + Done(h);
     };
     if (geteuid() != 0) return walk();
 
@@ -455,11 +512,11 @@ TEST(UnreadableDirectory, IsLeftOutAndReported) {
     fs::remove_all(root);
 
     // Its entry stays in the parent's block; it gets no block and no count.
-    EXPECT_EQ(blocks, "[.][open]dirs=2 unreadable=locked");
+    EXPECT_EQ(blocks, "[.][open]dirs=2 unreadable=locked done=100");
     // In tree style its record is hidden.
-    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2 unreadable=locked");
+    EXPECT_EQ(treeLines, "open f.txt top.txt dirs=2 unreadable=locked done=100");
     // In the view its record stays with zero counts and adds nothing to TotalDirs.
-    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2 unreadable=locked");
+    EXPECT_EQ(view, root + ":2 locked:0 open:1 dirs=2 unreadable=locked done=100");
 }
 
 }  // namespace

@@ -10,11 +10,7 @@
 
 #include <cstdlib>
 
-#include "ui/PrinterDialog.h"
 #include "tests/ui_dialogs_qt/OptionsFixture.h"
-#include "ui/ColumnsDialog.h"
-#include "ui/FilterDialog.h"
-#include "ui/FormatDialog.h"
 #include "ui/widgets/Pictures.h"
 
 using namespace kartolin;
@@ -54,31 +50,7 @@ protected:
 };
 
 TEST_P(ScreenshotTest, EveryDialogAndTab) {
-    {
-        ui::FilterDialog dialog(Context(), {});
-        Save(dialog, "filter");
-    }
-    for (int style = 0; style <= 5; ++style) {
-        settings.Format = static_cast<settings::ListingFormat>(style);
-        ui::FormatDialog dialog(Context(), {});
-        Save(dialog, "format-" + std::to_string(style));
-    }
-    {
-        ui::ColumnsDialog dialog(Context());
-        Save(dialog, "columns");
-    }
-    {
-        auto dialog = Open();
-        for (int tab = 1; tab <= ui::kOptionTabs; ++tab) {
-            dialog->SelectTab(tab);
-            Save(*dialog, "options-" + std::to_string(tab));
-        }
-        dialog->close();
-    }
-    {
-        ui::PrinterDialog dialog(Context(), surface);
-        Save(dialog, "printer");
-    }
+    ForEveryDialog([this](QWidget& dialog, const std::string& name) { Save(dialog, name); });
 }
 
 TEST_P(ScreenshotTest, TheFlagPictures) {

@@ -98,7 +98,7 @@ TEST_F(FilterDialogTest, ShowsTheSettingsAndStoresThemUnchangedOnOK) {
 TEST_F(FilterDialogTest, SizeIsRoundedHalfToEvenOrRefused) {
     const std::vector<std::pair<const char*, int32_t>> accepted = {
         {"12.5", 12}, {"13.5", 14}, {"12.4", 12}, {" 7 ", 7},
-        {"-3", -3},   {"-2.5", -2}, {"0", 0},     {"2147483647", 2147483647}};
+        {"-0.4", 0},  {"0.5", 0},   {"0", 0},     {"2147483647", 2147483647}};
     for (const auto& [text, size] : accepted) {
         SCOPED_TRACE(text);
         auto dialog = Open();
@@ -107,7 +107,8 @@ TEST_F(FilterDialogTest, SizeIsRoundedHalfToEvenOrRefused) {
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(settings.FilterSize, size);
     }
-    const std::vector<const char*> refused = {"abc", "12abc", "", "1,5", "2147483648", "1e3", "- 4"};
+    // Sizes run from 0 kb up; the message says so.
+    const std::vector<const char*> refused = {"abc", "12abc", "", "1,5", "2147483648", "1e3", "- 4", "-3", "-0.6"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         settings = settings::Settings{};
@@ -121,7 +122,8 @@ TEST_F(FilterDialogTest, SizeIsRoundedHalfToEvenOrRefused) {
         ClickOK(*dialog);
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_TRUE(dialogs.messages[0].text.contains("size")) << dialogs.messages[0].text.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("from 0 to 2,147,483,647 kb")))
+            << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
         EXPECT_EQ(dialog->focusWidget(), size);
         // Nothing was taken over, not even the other boxes.
@@ -139,9 +141,9 @@ TEST_F(FilterDialogTest, RefusalSpeaksTheUsersLanguage) {
     }
     tree.File("share/partial.ini", "[Messages]\r\nLanguage=Partial\r\n13=Gut\r\n", 0);
     const std::vector<std::pair<const char*, QString>> cases = {
-        {"deutsch.ini", QStringLiteral("Die Größe \"abc\" ist keine Zahl")},
-        {"nederlands.ini", QStringLiteral("De grootte \"abc\" is geen aantal kilobytes")},
-        {"partial.ini", QStringLiteral("The size \"abc\" is not a number of kilobytes")},
+        {"deutsch.ini", QStringLiteral("Die Größe \"abc\" ist nicht zulässig")},
+        {"nederlands.ini", QStringLiteral("De grootte \"abc\" is niet toegestaan")},
+        {"partial.ini", QStringLiteral("The size \"abc\" is not allowed")},
     };
     for (const auto& [language, expected] : cases) {
         SCOPED_TRACE(language);

@@ -27,8 +27,9 @@ constexpr std::array<const char*, 6> kStyleButtons{"optNoSub", "optSub", "optSub
 
 class FormatDialogTest : public dialogtest::DialogTest {
 protected:
-    std::unique_ptr<FormatDialog> Open() {
-        auto dialog = std::make_unique<FormatDialog>(Context(), [this] { ++labelBuilds; });
+    // By default as on a platform with search windows (Windows), where every style is offered.
+    std::unique_ptr<FormatDialog> Open(bool findWindowsExist = true) {
+        auto dialog = std::make_unique<FormatDialog>(Context(), [this] { ++labelBuilds; }, findWindowsExist);
         dialog->show();
         return dialog;
     }
@@ -100,6 +101,30 @@ TEST_F(FormatDialogTest, ThePreviewFollowsTheButtons) {
     EXPECT_EQ(settings.Format, 0);
 }
 
+// Without search windows (Linux) the style is shown, disabled, with the reason as tooltip.
+// A style 5 that comes from the settings stays checked with its preview, matching the main
+// window's label, until another style is chosen.
+TEST_F(FormatDialogTest, TheFindWindowStyleIsOfferedOnlyWhereSearchWindowsExist) {
+    for (const bool exist : {true, false}) {
+        SCOPED_TRACE(exist);
+        settings.Format = settings::kNoSubdirectories;
+        auto dialog = Open(exist);
+        auto* find = Control<QRadioButton>(*dialog, "optFind");
+        EXPECT_EQ(find->isEnabled(), exist);
+        EXPECT_EQ(find->toolTip(), ui::ToQt(messages[exist ? Msg::TipFindStyle : Msg::TipFindStyleUnavailable]));
+        find->click();
+        EXPECT_EQ(find->isChecked(), exist);
+    }
+    settings.Format = settings::kFindWindowList;
+    auto dialog = Open(false);
+    EXPECT_TRUE(Control<QRadioButton>(*dialog, "optFind")->isChecked());
+    EXPECT_EQ(dialog->PreviewStyle(), settings::kFindWindowList);
+    EXPECT_EQ(dialog->focusWidget(), Control<QRadioButton>(*dialog, "optNoSub")) << "the first style that can be chosen";
+    Control<QRadioButton>(*dialog, "optSub")->click();
+    Control<QPushButton>(*dialog, "cmdOK")->click();
+    EXPECT_EQ(settings.Format, settings::kIncludeSubdirectories);
+}
+
 TEST_F(FormatDialogTest, DoubleClickIsOKExceptOnTheFindList) {
     settings.Format = settings::kIncludeSubdirectories;
     {
@@ -165,6 +190,8 @@ TEST_F(ColumnsDialogTest, LevelMustBeAWholeNumber) {
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialog->focusWidget(), level);
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("from 0 to 2,147,483,647")))
+            << "says what is allowed: " << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(settings.SubLevel, 4);
         EXPECT_FALSE(settings.FShow[settings::kColShortName]) << "nothing is taken over";
     }

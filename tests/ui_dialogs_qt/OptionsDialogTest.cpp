@@ -186,6 +186,11 @@ TEST_F(OptionsTest, MarginsBelowThePrintersReachAreRaisedOnYes) {
         settings = settings::Settings{};
         settings.Inches = c.inches;
         settings.MarginLeft = c.inches ? 1.0f : 20.0f;
+        if (c.inches) {  // margins in inches, which leave room on the sheet
+            settings.MarginRight = 0.8f;
+            settings.MarginTop = 0.6f;
+            settings.MarginBottom = 0.8f;
+        }
         surface.stripLeftMm = c.stripMm;
         surface.stripRightMm = surface.stripTopMm = surface.stripBottomMm = 0;
         dialogs.questions.clear();
@@ -294,12 +299,71 @@ TEST_F(OptionsTest, UnitSwitchKeepsTheNumbersAndCancelRestoresMillimetres) {
     framed->close();  // the window frame counts as Cancel
     EXPECT_FALSE(settings.Inches);
 
+    // The numbers stay: 20 inches a side leave no room on the sheet, and OK says so.
     auto confirmed = Open();
     Control<QRadioButton>(*confirmed, "optInches")->click();
+    dialogs.messages.clear();
     ClickOK(*confirmed);
+    EXPECT_TRUE(confirmed->isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text.toStdString(), messages[lang::Msg::MarginsLeaveNoRoom]);
+    EXPECT_EQ(confirmed->CurrentTab(), 2) << "the margins' tab comes to the front";
+    EXPECT_EQ(confirmed->focusWidget(), Box(*confirmed, "txtLeft"));
+    EXPECT_EQ(settings.MarginLeft, 20.0f) << "nothing stored";
+    SetText(*confirmed, "txtLeft", "0.8");
+    SetText(*confirmed, "txtRight", "0.8");
+    SetText(*confirmed, "txtTop", "0.6");
+    SetText(*confirmed, "txtBottom", "0.8");
+    ClickOK(*confirmed);
+    EXPECT_EQ(confirmed->result(), QDialog::Accepted);
     EXPECT_TRUE(settings.Inches);
-    EXPECT_EQ(settings.MarginLeft, 20.0f);
+    EXPECT_EQ(settings.MarginLeft, 0.8f);
     EXPECT_EQ(Stored("Inches"), "True");
+}
+
+// Too little room across or down: the widest margin of that direction gets the focus.
+TEST_F(OptionsTest, MarginsThatLeaveNoRoomAreRefused) {
+    struct Case {
+        const char *left, *right, *top, *bottom;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"100", "95", "15", "20", "txtLeft"},
+        {"20", "195", "15", "20", "txtRight"},
+        {"20", "20", "270", "20", "txtTop"},
+        {"20", "20", "15", "290", "txtBottom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        dialogs.messages.clear();
+        auto dialog = Open();
+        SetText(*dialog, "txtLeft", c.left);
+        SetText(*dialog, "txtRight", c.right);
+        SetText(*dialog, "txtTop", c.top);
+        SetText(*dialog, "txtBottom", c.bottom);
+        ClickOK(*dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text.toStdString(), messages[lang::Msg::MarginsLeaveNoRoom]);
+        EXPECT_EQ(dialog->focusWidget(), Box(*dialog, c.focus));
+        EXPECT_EQ(settings.MarginLeft, 20.0f);
+    }
+}
+
+TEST_F(OptionsTest, PaperSizeFromTheListOrTheLocale) {
+    settings.PaperSize = "letter";
+    auto dialog = Open();
+    auto* paper = Control<QComboBox>(*dialog, "cmbPaper");
+    EXPECT_EQ(paper->currentText(), "Letter");
+    EXPECT_EQ(paper->itemText(0).toStdString(), messages[lang::Msg::PaperFromLocale]);
+    paper->setCurrentIndex(paper->findText("A3"));
+    ClickOK(*dialog);
+    EXPECT_EQ(settings.PaperSize, "A3");
+    EXPECT_EQ(Stored("PaperSize"), "A3");
+    auto again = Open();
+    Control<QComboBox>(*again, "cmbPaper")->setCurrentIndex(0);
+    ClickOK(*again);
+    EXPECT_EQ(settings.PaperSize, "");
 }
 
 TEST_F(OptionsTest, FontsAndTheHeaderFooterRule) {

@@ -7,9 +7,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
+#include <string>
+
 #include "tests/ui_dialogs_qt/DialogFixture.h"
 #include "tests/printer/RecordingSurface.h"
+#include "ui/ColumnsDialog.h"
+#include "ui/FilterDialog.h"
+#include "ui/FormatDialog.h"
 #include "ui/OptionsDialog.h"
+#include "ui/PrinterDialog.h"
 
 using namespace kartolin;
 
@@ -28,6 +35,36 @@ protected:
         dialog->show();
         return dialog;
     }
+    // Every dialog, with the Format dialog in each style and the Options dialog on each tab:
+    // "filter", "format-0" .. "format-5", "columns", "options-1" .. "options-5", "printer".
+    void ForEveryDialog(const std::function<void(QWidget&, const std::string&)>& visit) {
+        {
+            ui::FilterDialog dialog(Context(), {});
+            visit(dialog, "filter");
+        }
+        for (int style = 0; style <= 5; ++style) {
+            settings.Format = static_cast<settings::ListingFormat>(style);
+            ui::FormatDialog dialog(Context(), {});
+            visit(dialog, "format-" + std::to_string(style));
+        }
+        {
+            ui::ColumnsDialog dialog(Context());
+            visit(dialog, "columns");
+        }
+        {
+            auto dialog = Open();
+            for (int tab = 1; tab <= ui::kOptionTabs; ++tab) {
+                dialog->SelectTab(tab);
+                visit(*dialog, "options-" + std::to_string(tab));
+            }
+            dialog->close();
+        }
+        {
+            ui::PrinterDialog dialog(Context(), surface);
+            visit(dialog, "printer");
+        }
+    }
+
     static QLineEdit* Box(QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
     static void SetText(QWidget& dialog, const char* box, const char* text) {
         Box(dialog, box)->setText(QString::fromUtf8(text));

@@ -30,6 +30,14 @@ namespace uitest {
 
 inline const int64_t kTime = testsupport::UtcSeconds(2021, 3, 4, 5, 6, 7);
 
+// A platform that has search windows (as Windows has), none of them open.
+class NoSearchWindowOpen final : public listing::FindWindowSource {
+public:
+    std::vector<listing::FindWindow> ListWindows() override { return {}; }
+    int32_t RowCount(int64_t) override { return 0; }
+    std::string ReadCell(int64_t, int32_t, int32_t) override { return {}; }
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -34,22 +34,25 @@ TEST_F(Screenshots, MainWindowAndProgressDialog) {
     tree.Dir(relative, kTime);
     Store({{"Path", tree.Path(relative)}, {"Filter", "1100"}, {"FilterName", "*.pdf, *.odt, -draft*"},
            {"FilterSize", "10"}, {"OutputTo", "1"}});
-    // The other languages first: their captions are longer than the English ones.
-    for (const char* language : {"deutsch", "nederlands"}) {
-        Store({{"Language", std::string(language) + ".ini"}});
+    // The other languages first: their captions are longer than the English ones. Each
+    // window also widened to 900 pixels (the path takes the room, the buttons keep theirs),
+    // and the progress dialog in its language.
+    for (const std::string language : {"deutsch", "nederlands", "english"}) {
+        Store({{"Language", language + ".ini"}});
         Open();
-        Save(*window, ("main-window-" + std::string(language) + ".png").c_str());
-    }
-    Store({{"Language", "english.ini"}});
-    Open();
-    Save(*window, "main-window.png");
+        const std::string suffix = language == "english" ? "" : "-" + language;
+        Save(*window, ("main-window" + suffix + ".png").c_str());
+        window->resize(900, window->height());
+        QTest::qWait(20);
+        Save(*window, ("main-window-wide" + suffix + ".png").c_str());
 
-    ui::ProgressDialog progress(window->messages(), dialogs, window->runState().CancelRequested);
-    progress.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
-    progress.ShowPath(ui::ToQt(tree.Path(relative)));
-    progress.SetProgress(37);
-    Save(progress, "progress-dialog.png");
+        ui::ProgressDialog progress(window->messages(), dialogs, window->runState().CancelRequested);
+        progress.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+        progress.ShowPath(ui::ToQt(tree.Path(relative)));
+        progress.ShowDone(listing::kWholeRun / 100 * 37);
+        Save(progress, ("progress-dialog" + suffix + ".png").c_str());
+    }
 }
 
 }  // namespace

@@ -218,6 +218,8 @@ TEST_F(MainWindowTest, SavingAFilterFileAddsKtfAndAsksBeforeReplacing) {
 }
 
 TEST_F(MainWindowTest, CancellingADialogChangesNothingAndWritesNothing) {
+    NoSearchWindowOpen searchWindows;  // style 5 can be run: OK asks for the output file
+    services.findWindows = &searchWindows;
     tree.Dir("elsewhere", kTime);
     Store({{"Path", tree.root()}, {"OutputTo", "1"}});
     const std::string storeBefore = testsupport::ReadFile(StorePath());

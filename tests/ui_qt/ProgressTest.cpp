@@ -25,6 +25,12 @@ protected:
     FakeDialogs dialogs;
     std::atomic<bool> cancel{false};
     ui::ProgressDialog dialog{EnglishMessages(), dialogs, cancel};
+    // Adds a finished share of `percent` of the run, as the walk reports it.
+    void Report(int percent) {
+        done = listing::AddShare(done, listing::kWholeRun / 100 * static_cast<listing::Share>(percent));
+        dialog.ShowDone(done);
+    }
+    listing::Share done = 0;
 };
 
 TEST_F(ProgressTest, StartsWithMessage111AndARunningTimer) {
@@ -48,7 +54,7 @@ TEST_F(ProgressTest, TheAnimationRisesEverMoreSlowlyThenFallsBackToTheReportedPr
     EXPECT_EQ(bar[18], 10);
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_TRUE(dialog.timerActive());
-    dialog.SetProgress(8);
+    Report(8);
     EXPECT_GE(dialog.barValue(), 10);  // the animation is still ahead
     int ticks = 0;
     while (dialog.timerActive() && ticks < 100) {
@@ -57,12 +63,12 @@ TEST_F(ProgressTest, TheAnimationRisesEverMoreSlowlyThenFallsBackToTheReportedPr
     }
     EXPECT_FALSE(dialog.timerActive());
     EXPECT_EQ(dialog.barValue(), 8);
-    dialog.SetProgress(10);
+    Report(10);
     EXPECT_EQ(dialog.barValue(), 18);
 }
 
 TEST_F(ProgressTest, AFastFirstReportStopsTheAnimationAtTheFirstTick) {
-    dialog.SetProgress(2);
+    Report(2);
     dialog.advanceAnimation();
     EXPECT_FALSE(dialog.timerActive());
     EXPECT_EQ(dialog.barValue(), 2);
@@ -75,7 +81,7 @@ TEST_F(ProgressTest, WithoutReportsTheAnimationEndsAtZero) {
 }
 
 TEST_F(ProgressTest, ReportsAboveOneHundredLeaveTheBarAtOneHundred) {
-    for (int share : {60, 30, 25, 40}) dialog.SetProgress(share);
+    for (int share : {60, 30, 25, 40}) Report(share);
     EXPECT_EQ(dialog.barValue(), 100);
 }
 

@@ -40,6 +40,12 @@ public:
         bool gated = false;
         std::atomic<bool> waiting{false};
         std::atomic<bool> open{false};
+        // With holdAt n, the n-th PrintDirectory waits (10 s at most) until the bar shows
+        // holdUntil or more: the window's progress posts are coalesced, so a fast walk
+        // might otherwise show only its end.
+        int holdAt = -1;
+        int holdUntil = 1;
+        std::atomic<int> barShown{0};
 
         void Add(const std::string& event) {
             std::lock_guard lock(mutex);
@@ -61,6 +67,11 @@ public:
     listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                  std::span<const int32_t> order, std::string_view summary) override {
         Wait();
+        if (++directories_ == log_->holdAt) {
+            for (int i = 0; i < 2000 && log_->barShown.load() < log_->holdUntil; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         log_->Add("PrintDirectory");
         return real_->PrintDirectory(path, files, order, summary);
     }
@@ -93,6 +104,7 @@ private:
     std::unique_ptr<listing::Writer> real_;
     std::shared_ptr<Log> log_;
     bool waited_ = false;
+    int directories_ = 0;
 };
 
 class RunTest : public MainWindowTest {
@@ -140,6 +152,7 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
     MakeTree(25);  // 4 % each
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     OpenRecording(true);
+    log->holdAt = 14;  // half-way
     const std::string output = tree.Path("listing.txt");
     dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("listing")), 0});
 
@@ -151,7 +164,10 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
         EXPECT_EQ(Str(progress->windowTitle()), "Kartolin - Printing");
         EXPECT_FALSE(window->isEnabled());
         auto* barWidget = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
-        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
+        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) {
+            bar.push_back(value);
+            log->barShown = value;
+        });
         QTRY_VERIFY(log->waiting.load());
         log->open = true;
     });
@@ -170,6 +186,35 @@ TEST_F(RunTest, ARunToAFileShowsTheProgressDialogMovesTheBarAndEnablesTheWindowA
     for (int d = 0; d < 25; ++d) EXPECT_NE(text.find("folder" + std::to_string(d)), std::string::npos) << d;
     EXPECT_NE(text.find(window->messages()[Msg::FreeOf]), std::string::npos);  // the free-space line closes it
     EXPECT_EQ(window->runState().OutputKind, settings::kOutputText);
+}
+
+// 40 folders of 50 folders: the bar used to stand at 0 for the whole run.
+TEST_F(RunTest, OnAWideTreeTheBarRisesThroughTheRunTo100) {
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 50; ++j) tree.Dir("wide/f" + std::to_string(i) + "/g" + std::to_string(j), kTime);
+    }
+    Store({{"Path", tree.Path("wide")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
+    OpenRecording(true);
+    // About half-way, the bar is above what the start animation shows by itself (10).
+    log->holdAt = 1000;
+    log->holdUntil = 20;
+    dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("wide.txt")), 0});
+    std::vector<int> bar;
+    const int outcome = RunToEnd([&] {
+        auto* barWidget = Progress()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        QObject::connect(barWidget, &QProgressBar::valueChanged, [&](int value) {
+            bar.push_back(value);
+            log->barShown = value;
+        });
+        QTRY_VERIFY(log->waiting.load());
+        log->open = true;
+    });
+    EXPECT_EQ(outcome, static_cast<int>(run::RunOutcome::Completed));
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_EQ(bar.back(), 100);
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int value) { return value >= 20 && value < 100; }))
+        << "the bar moved with the walk during the run";
 }
 
 TEST_F(RunTest, CancelAnsweredNoGoesOnAndYesAbandonsTheListing) {
@@ -253,7 +298,7 @@ TEST_F(RunTest, TheScreenTargetWritesThePlainTextLayoutAndStartsTheViewer) {
     EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Completed));
     const kartolin::Result<std::string> temp = platform::PrivateTempDirectory();
     ASSERT_TRUE(temp);
-    const std::string screenFile = *temp + "/~kt00001.tmp";
+    const std::string screenFile = *temp + "/~kt00001.txt";
     EXPECT_EQ(window->runState().OutputFileName, screenFile);
 
     // The same listing written by the core into memory.
@@ -291,6 +336,21 @@ TEST_F(RunTest, AnOutputThatCannotBeWrittenIsReportedAndNeverSuccess) {
     EXPECT_NE(Str(dialogs.messages[0].text).find("missing-folder"), std::string::npos) << Str(dialogs.messages[0].text);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->isVisible());
+}
+
+// The failure in the user's language: the typed error said by the German table.
+TEST_F(RunTest, AFailedOutputIsReportedInTheUsersLanguage) {
+    MakeTree(1);
+    services.dataDir = KARTOLIN_SOURCE_DIR "/resources";
+    Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"Language", "deutsch.ini"}});
+    Open();
+    dialogs.saves.push_back(ui::SavedFile{ui::ToQt(tree.Path("missing-folder/out.txt")), 0});
+    EXPECT_EQ(RunToEnd(), static_cast<int>(run::RunOutcome::Failed));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string text = Str(dialogs.messages[0].text);
+    EXPECT_NE(text.find("kann nicht angelegt werden"), std::string::npos) << text;
+    EXPECT_NE(text.find(window->messages()[Msg::ReasonNoSuchFile]), std::string::npos) << text;
+    EXPECT_EQ(text.find("cannot"), std::string::npos) << text;
 }
 
 TEST_F(RunTest, QuittingDuringARunCancelsItAndWaitsForTheWorker) {
@@ -347,7 +407,26 @@ TEST_F(RunTest, ExitWhenDoneClosesTheWindowAfterACompletedRunOnly) {
     EXPECT_EQ(store.Get(settings::kStoreSection, "Path"), std::optional<std::string>(tree.Path("tree")));
 }
 
-TEST_F(RunTest, StyleFiveWithoutSearchWindowsShowsMessage138AndEndsCancelled) {
+// Where there are no search windows at all (Linux), OK says so at once: no output file is
+// asked for and no run starts.
+TEST_F(RunTest, StyleFiveWithoutSearchWindowsIsRefusedBeforeTheOutputFile) {
+    MakeTree(1);
+    Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
+    OpenRecording(false);
+    SetStyle(settings::kFindWindowList);
+    Click("cmdOK");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, ui::ToQt(window->messages()[Msg::FindStyleUnavailable]));
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_EQ(window->lastRun(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->settings().Format, settings::kFindWindowList) << "the style stays until the user changes it";
+}
+
+TEST_F(RunTest, StyleFiveWithNoSearchWindowOpenShowsMessage138AndEndsCancelled) {
+    NoSearchWindowOpen searchWindows;
+    services.findWindows = &searchWindows;
     MakeTree(1);
     Store({{"Path", tree.Path("tree")}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     OpenRecording(false);

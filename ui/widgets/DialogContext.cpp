@@ -3,7 +3,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "text/SizeText.h"
+#include "lang/ErrorText.h"
+
 namespace kartolin::ui {
+
+QString Grouped(const DialogContext& ctx, int64_t value) { return ToQt(text::FormatGrouped(value, ctx.locale)); }
 
 QString WithoutAccessKey(const QString& caption) {
     QString out;
@@ -23,7 +28,8 @@ QString WithoutAccessKey(const QString& caption) {
 
 void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin::Status& saved) {
     if (saved.ok()) return;
-    const QString text = Message(ctx, lang::Msg::SettingsNotSaved).arg(MessageText(saved.error().message)) + u'\n' +
+    const QString reason = MessageText(lang::ErrorText(saved.error(), ctx.messages));
+    const QString text = Message(ctx, lang::Msg::SettingsNotSaved).arg(reason) + u'\n' +
                          Message(ctx, lang::Msg::ValuesApplyThisSession);
     ctx.dialogs.Tell(parent, QMessageBox::Warning, text);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ struct DialogContext {
 
 // A text of the message table; one with placeholders is filled with QString::arg.
 inline QString Message(const DialogContext& ctx, lang::Msg id) { return ToQt(ctx.messages[id]); }
+
+// A whole number in the user's format with digit grouping ("2,147,483,647").
+QString Grouped(const DialogContext& ctx, int64_t value);
 
 // A caption without its access-key marks ("&&" stays a literal "&").
 QString WithoutAccessKey(const QString& caption);
