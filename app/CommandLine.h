@@ -74,6 +74,6 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args);
 inline constexpr int32_t kMaxThreads = 1024;
 
 // The letters of -t.
-inline constexpr std::string_view kTypeLetters = "ptahcxd";
+inline constexpr std::string_view kTypeLetters = "ptahcxdj";
 
 }  // namespace kartolin::app

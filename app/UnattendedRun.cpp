@@ -33,6 +33,7 @@ settings::OutputKind OutputKindOf(char letter) {
         case 'h': return settings::kOutputHtml;
         case 'c': return settings::kOutputCsv;
         case 'x': return settings::kOutputXml;
+        case 'j': return settings::kOutputJson;
         default: return settings::kOutputPdf;  // 'd'; the parser admits nothing else
     }
 }

@@ -13,7 +13,7 @@ std::string HelpText() {
            "  or:  kartolin [OPTION]... [PATH]\n"
            "  or:  kartolin --delete-sendto\n"
            "List a directory tree to the printer, a PDF file, or a text, tab-delimited, CSV,\n"
-           "HTML or XML file.\n"
+           "HTML, XML or JSON file.\n"
            "\n"
            "With a PATH alone, the main window opens on that directory, or on the list file\n"
            "PATH (a text file with one path a line). With -g the listing runs unattended and\n"
@@ -24,9 +24,10 @@ std::string HelpText() {
            "  -d, --dir=DIR           list DIR (a PATH after the options does the same); a\n"
            "                            list file as DIR lists the paths it names\n"
            "  -t, --type=LETTER       the output type: p printer, t text, a tab-delimited,\n"
-           "                            h HTML, c CSV, x XML, d PDF file (default t)\n"
+           "                            h HTML, c CSV, x XML, j JSON, d PDF file (default t)\n"
            "  -o, --output=OUT        write the listing to the file OUT; \".html\", \".xml\",\n"
-           "                            \".pdf\" or \".txt\" is added when its name has no \".\";\n"
+           "                            \".json\", \".pdf\" or \".txt\" is added when its name\n"
+           "                            has no \".\";\n"
            "                            - writes to standard output\n"
            "  -j, --threads=N         read the tree with N threads; 0 (the default) is one\n"
            "                            per core, 1 reads it on one thread\n"
@@ -49,7 +50,7 @@ std::string HelpText() {
 
 std::string VersionText() {
     return std::string("kartolin ") + KARTOLIN_VERSION + "\n" +
-           "Lists directory trees to printers and to text, CSV, HTML, XML and PDF files.\n";
+           "Lists directory trees to printers and to text, CSV, HTML, XML, JSON and PDF files.\n";
 }
 
 std::string ErrorSentence(const ParseError& error, const lang::MessageTable& messages) {

@@ -6,7 +6,8 @@
 #   bench/compare.sh [ENTRIES...]      default: 200000 1000000
 #
 # Kartolin runs with its default threads (one per core) and with -j 1: styles 1 to 4 as
-# text, style 1 as HTML and XML. An empty directory shows the start-up cost.
+# text, style 1 as HTML and XML (and JSON with the default threads). An empty directory
+# shows the start-up cost.
 # Environment: BENCH_DIR (default ${TMPDIR:-/tmp}/kartolin-bench-$UID), RUNS (default 5),
 # KARTOLIN (the binary, default build/release/kartolin), COLD=1 (drop the page cache
 # before every run; needs root).
@@ -78,6 +79,7 @@ for n in "${sizes[@]}"; do
     "kartolin style 4 text" "$(k 4 t '')" \
     "kartolin style 1 html" "$(k 1 h '')" \
     "kartolin style 1 xml" "$(k 1 x '')" \
+    "kartolin style 1 json" "$(k 1 j '')" \
     "kartolin -j 1 style 1 text" "$(k 1 t '-j 1')" \
     "kartolin -j 1 style 2 text" "$(k 2 t '-j 1')" \
     "kartolin -j 1 style 3 text" "$(k 3 t '-j 1')" \

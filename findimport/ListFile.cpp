@@ -62,6 +62,8 @@ kartolin::Result<std::vector<listing::FindRecord>> ReadListFile(const listing::R
         record.SizeText =
             text::FormatSizeFixed(static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX)), ctx.locale);
         record.DateText = text::FormatDate(datePattern, times.Convert(entry->mtime), ctx.locale);
+        record.Bytes = static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX));
+        record.MTime = entry->mtime;
         rows.push_back(std::move(record));
     }
     if (in.bad()) return CannotRead(listPath, errno);

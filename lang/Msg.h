@@ -252,6 +252,7 @@ enum class Msg : int {
     PreviewButton = 188,            // "Pre&view"  (main window; the preview's title)
     PrintButton = 189,              // "&Print"  (preview)
     PageOfPages = 190,              // "Page %1 of %2"  (preview)
+    JsonFileType = 260,             // "JSON file"  (file type of the save dialog)
 };
 
 }  // namespace kartolin::lang

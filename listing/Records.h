@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kartolin::listing {
@@ -16,6 +17,10 @@ struct FileRecord {
     std::string DateText;   // DateFormatString + " hh:nn"
     std::string AttrText;   // five characters "dar sh" order: d a r s h
     int32_t Level = 0;      // -1 in the tree list: not printed
+    // The raw values behind the texts, for the listings that write values (JSON).
+    int64_t Bytes = 0;       // size in bytes; 0 for a directory
+    int64_t MTime = 0;       // last-write time, seconds since 1970-01-01 UTC
+    bool IsSymlink = false;  // listed with its target's type, size and time
 };
 
 // One directory of the directory view.
@@ -35,6 +40,9 @@ struct FindRecord {
     std::string Folder;
     std::string SizeText;
     std::string DateText;
+    // The raw values where the source knows them (a list file does, a Find window gives texts).
+    std::optional<int64_t> Bytes{};
+    std::optional<int64_t> MTime{};
 };
 
 struct RunTotals {

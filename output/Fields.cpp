@@ -1,5 +1,6 @@
 #include "output/Fields.h"
 
+#include <array>
 #include <cstdint>
 
 #include "platform/Disk.h"
@@ -74,6 +75,15 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
     const std::size_t comma = text::LastInStr(text, ",");
     text.resize(comma > 0 ? comma - 1 : 0);
     return text;
+}
+
+std::optional<Msg> StyleName(int32_t format) {
+    static constexpr std::array<Msg, 7> kNames{Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories,
+                                               Msg::StyleTree,             Msg::StyleDirectoryView,
+                                               Msg::StyleFullPathList,     Msg::StyleFindList,
+                                               Msg::StyleTextFileList};
+    if (format < 0 || static_cast<std::size_t>(format) >= kNames.size()) return std::nullopt;
+    return kNames[static_cast<std::size_t>(format)];
 }
 
 std::string VolumeLabel(const settings::Settings& settings, const lang::MessageTable& messages) {

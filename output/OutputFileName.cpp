@@ -11,6 +11,7 @@ std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind) {
     switch (outputKind) {
         case settings::kOutputHtml: result += ".html"; break;
         case settings::kOutputXml: result += ".xml"; break;
+        case settings::kOutputJson: result += ".json"; break;
         default: result += ".txt"; break;
     }
     return result;

@@ -8,7 +8,7 @@
 
 namespace kartolin::output {
 
-// The path with ".html" (OutputKind 2), ".xml" (4) or ".txt" (any other kind, CSV
+// The path with ".html" (OutputKind 2), ".xml" (4), ".json" (7) or ".txt" (any other kind, CSV
 // included) appended when its file-name part has no "."; else the path unchanged.
 std::string OutputFileExtensionRule(std::string_view path, int32_t outputKind);
 

@@ -2,6 +2,7 @@
 
 #include "listing/OutputSink.h"
 #include "output/html/HtmlWriter.h"
+#include "output/json/JsonWriter.h"
 #include "output/text/TextWriter.h"
 #include "output/xml/XmlWriter.h"
 
@@ -20,6 +21,8 @@ std::unique_ptr<listing::Writer> MakeFileWriter(listing::RunContext& ctx) {
             return std::make_unique<output::HtmlWriter>(ctx);
         case settings::kOutputXml:
             return std::make_unique<output::XmlWriter>(ctx);
+        case settings::kOutputJson:
+            return std::make_unique<output::JsonWriter>(ctx);
         default:  // the printer writer is made by the printing code; any other kind writes nothing
             return nullptr;
     }

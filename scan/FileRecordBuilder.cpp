@@ -19,13 +19,14 @@ using lang::Msg;
 FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
     : ctx_(ctx),
       sorts_(ctx.settings.OrderBy >= 1 && ctx.settings.OrderBy <= 5),
-      wantShortName_(ctx.settings.FShow[settings::kColShortName]),
+      // The JSON listing writes every value, whatever the columns.
+      wantShortName_(ctx.settings.FShow[settings::kColShortName] || ctx.run.OutputKind == settings::kOutputJson),
       wantSize_(ctx.settings.FShow[settings::kColSize]),
       wantDate_(ctx.settings.FShow[settings::kColDateTime]),
-      // The attributes column, and the HTML and XML writers, which tell directories by
-      // their "d" (links to a directory's table, the tree's directory elements).
+      // The attributes column, the HTML and XML writers, which tell directories by their
+      // "d" (links to a directory's table, the tree's directory elements), and JSON.
       wantAttributes_(ctx.settings.FShow[settings::kColAttributes] || ctx.run.OutputKind == settings::kOutputHtml ||
-                      ctx.run.OutputKind == settings::kOutputXml),
+                      ctx.run.OutputKind == settings::kOutputXml || ctx.run.OutputKind == settings::kOutputJson),
       needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
       byteOrder_(platform::CollationIsByteOrder()),
       datePattern_(ctx.run.DateFormatString + " hh:nn"),
@@ -92,6 +93,9 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
         collationKey.clear();
     }
     record.Level = level;
+    record.Bytes = isDirectory ? 0 : static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
+    record.MTime = entry.mtime;
+    record.IsSymlink = entry.isSymlink;
 }
 
 }  // namespace kartolin::scan

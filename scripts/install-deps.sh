@@ -11,8 +11,8 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-droid-fallback
   locales-all
   libxml2-utils poppler-utils
-  python3 tree time bc
-  clang libclang-rt-14-dev
+  python3 python3-jsonschema jq tree time bc
+  clang libclang-rt-14-dev clang-format
   chromium
   cups cups-filters
   dpkg-dev lintian desktop-file-utils appstream

@@ -16,6 +16,7 @@ enum OutputKind : int32_t {
     kOutputXml = 4,
     kOutputPrinter = 5,
     kOutputPdf = 6,  // the printed layout written to a PDF file
+    kOutputJson = 7,
 };
 
 struct RunState {

@@ -16,6 +16,7 @@ using lang::Msg;
 namespace {
 
 constexpr int kPdfType = 5;
+constexpr int kJsonType = 6;  // after PDF in the list of types; OutputKind 7
 
 bool HasExtension(const std::string& path) {
     return text::FileNamePart(path).find('.') != std::string::npos;
@@ -58,7 +59,8 @@ QStringList OutputFileTypes(const lang::MessageTable& messages) {
             ToQt(messages[Msg::HtmlFileType]) + QStringLiteral(" (*.htm *.html)"),
             QStringLiteral("CSV-file (*.csv)"),
             QStringLiteral("XML file (*.xml)"),
-            QStringLiteral("PDF file (*.pdf)")};
+            QStringLiteral("PDF file (*.pdf)"),
+            ToQt(messages[Msg::JsonFileType]) + QStringLiteral(" (*.json)")};
 }
 
 QStringList FilterFileTypes(const lang::MessageTable& messages) {
@@ -68,12 +70,14 @@ QStringList FilterFileTypes(const lang::MessageTable& messages) {
 
 int32_t OutputKindOfType(int type) {
     if (type == kPdfType) return settings::kOutputPdf;
+    if (type == kJsonType) return settings::kOutputJson;
     if (type < 0 || type > settings::kOutputXml) return settings::kOutputText;
     return type;
 }
 
 int TypeOfOutputKind(int32_t kind) {
     if (kind == settings::kOutputPdf) return kPdfType;
+    if (kind == settings::kOutputJson) return kJsonType;
     if (kind < 0 || kind > settings::kOutputXml) return 0;
     return kind;
 }

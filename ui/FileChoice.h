@@ -18,12 +18,13 @@ class QWidget;
 namespace kartolin::ui {
 
 // The output file types in the order of their OutputKind (plain text, tab-delimited,
-// HTML, CSV, XML), then the printed layout as a PDF file.
+// HTML, CSV, XML), then the printed layout as a PDF file, then JSON.
 QStringList OutputFileTypes(const lang::MessageTable& messages);
 // "Kartolin filter (*.ktf)" and "All files (*)" in the language of the messages.
 QStringList FilterFileTypes(const lang::MessageTable& messages);
 
-// The OutputKind of a position in OutputFileTypes, and back (kOutputPdf is the sixth).
+// The OutputKind of a position in OutputFileTypes, and back (kOutputPdf is the sixth,
+// kOutputJson the seventh).
 int32_t OutputKindOfType(int type);
 int TypeOfOutputKind(int32_t kind);
 

@@ -1,6 +1,7 @@
 #include "output/html/HtmlText.h"
 
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "text/FileRoutines.h"
 #include "platform/Utf8.h"
 
@@ -71,21 +72,26 @@ std::string HtmlAnchorName(std::string_view path, std::string_view name) {
     std::string full = text::AddBackslash(path);
     full += name;
     full = text::AddBackslash(full);
-    // One pass gives the same result as replacing the five characters one after the
-    // other: no replacement text holds a character that a later step replaces.
+    // Windows names are the same in any case, and a row shows its name in display case
+    // while the walk goes by the name as enumerated: there the anchor is in lower case.
+    if (platform::kWindowsPaths) full = platform::ToLower(full);
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(full.size() + 8);
     for (const char c : full) {
-        switch (c) {
-            case '\\': encoded += "%5c"; break;
-            case ':': encoded += "%3a"; break;
-            case '\'': encoded += "%2d"; break;
-            case '#': encoded += "%23"; break;
-            case ' ': encoded += "%20"; break;
-            default: encoded += c; break;
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~' || byte == '/';
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
         }
     }
-    return platform::ToLower(encoded);
+    return encoded;
 }
 
 }  // namespace kartolin::output

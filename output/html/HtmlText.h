@@ -29,11 +29,14 @@ std::string HtmlEscape(std::string_view text);
 // The text as an attribute value (see AppendEscaped).
 std::string HtmlEscapeAttribute(std::string_view text);
 
-// The anchor of a directory's table: AddBackslash(AddBackslash(path) + name), every "\"
-// written as "%5c", ":" as "%3a", "'" as "%2d", "#" as "%23", a space as "%20", then all
-// letters in lower case. A subdirectory row links to HtmlAnchorName(parent, name), which
-// is the anchor its own heading carries, HtmlAnchorName(subdirectory path, ""). The
-// result is raw text: writers escape it as an attribute value.
+// The anchor of a directory's table: AddBackslash(AddBackslash(path) + name) with every
+// byte outside the unreserved characters of a URI (letters, digits, "-", ".", "_", "~")
+// and "/" written as "%" and two upper-case hex digits; letters keep their case, so
+// "Photos" and "photos" get anchors of their own (on Windows, where they are one
+// directory, the anchor is in lower case). A browser finds such a fragment as it is
+// written. A subdirectory row links to HtmlAnchorName(parent, name), which is the anchor
+// its own heading carries, HtmlAnchorName(subdirectory path, ""). The result holds nothing
+// that needs escaping in an attribute value.
 std::string HtmlAnchorName(std::string_view path, std::string_view name);
 
 }  // namespace kartolin::output

@@ -77,7 +77,10 @@ void HtmlWriter::WriteDirectoryHeader(std::string_view path) {
     if (!out_.open()) return;
     const settings::Settings& s = ctx_.settings;
     const lang::MessageTable& m = ctx_.messages;
-    out_.Markup("<a name='").Attribute(HtmlAnchorName(path, "")).Markup("'/>").EndLine();
+    // The id is what a browser matches first, and exactly: without a document type the page
+    // is read in quirks mode, where a name attribute matches regardless of case.
+    const std::string anchor = HtmlAnchorName(path, "");
+    out_.Markup("<a name='").Attribute(anchor).Markup("' id='").Attribute(anchor).Markup("'/>").EndLine();
     out_.Markup("<h4>").Text(m[Msg::DirectoryPathHeading]).Markup(" ").Text(path).Markup("</h4>").EndLine();
     out_.Markup("<table cellpadding=3><tr>");
     for (const FileViewColumn& column : kFileViewColumns) {

@@ -29,17 +29,28 @@ bool NeedsQuotes(std::string_view field) {
     return field.find_first_of(";\"\r\n") != std::string_view::npos;
 }
 
+// A spreadsheet reads a cell that begins with one of these as a formula (a file named
+// =HYPERLINK(...) would become a live link); such a cell gets a leading "'", which makes
+// it text.
+bool StartsLikeAFormula(std::string_view field) {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
 // Turns s[start..] into a field of the output kind, in place. The first `keep` bytes of the
-// piece (an indentation) are kept as they are; the rest is trimmed of spaces.
+// piece (an indentation) are kept as they are; the rest is trimmed of spaces. A field that
+// starts like a formula gets a leading "'" and, in CSV, double quotes.
 void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t kind, std::string& scratch) {
     if (kind != settings::kOutputTabDelimited && kind != settings::kOutputCsv) return;
     std::size_t b = start + keep;
     std::size_t e = s.size();
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
-    if (kind == settings::kOutputCsv && NeedsQuotes(std::string_view(s).substr(b, e - b))) {
+    const std::string_view content = std::string_view(s).substr(b, e - b);
+    const bool formula = keep == 0 && StartsLikeAFormula(content);
+    if (kind == settings::kOutputCsv && (formula || NeedsQuotes(content))) {
         scratch.assign(1, '"');
         scratch.append(s, start, keep);
+        if (formula) scratch.push_back('\'');
         for (std::size_t i = b; i < e; ++i) {
             if (s[i] == '"') scratch.push_back('"');
             scratch.push_back(s[i]);
@@ -52,16 +63,23 @@ void FieldInPlace(std::string& s, std::size_t start, std::size_t keep, int32_t k
     }
     s.erase(e);
     s.erase(start + keep, b - (start + keep));
+    if (formula) s.insert(start, 1, '\'');
     s.push_back(kind == settings::kOutputTabDelimited ? '\t' : ';');
 }
 
-// A CSV line that is not a field (the title, a directory heading, a full path) is written
-// as it is, but one holding a double quote (a directory named x;"y) would open a quoted
-// field that swallows every line after it: such a line is written as one quoted field,
-// inner quotes doubled. A ";" alone splits the line into fields but keeps the rows.
-void QuoteCsvLine(std::string& line, int32_t kind) {
-    if (kind != settings::kOutputCsv || line.find('"') == std::string::npos) return;
-    std::string quoted = "\"";
+// A delimited line that is not a field list (the title, a directory heading, a full path)
+// is one field: one that starts like a formula gets a leading "'"; in CSV one holding ";"
+// or a double quote (a directory named x;"y), or starting like a formula, is enclosed in
+// double quotes, inner quotes doubled, so that a reader sees one field and the rows after
+// it stay rows.
+void LineAsOneField(std::string& line, int32_t kind) {
+    if (kind != settings::kOutputTabDelimited && kind != settings::kOutputCsv) return;
+    const bool formula = StartsLikeAFormula(line);
+    if (kind == settings::kOutputTabDelimited || (!formula && line.find_first_of(";\"") == std::string::npos)) {
+        if (formula) line.insert(0, 1, '\'');
+        return;
+    }
+    std::string quoted = formula ? "\"'" : "\"";
     for (const char c : line) {
         quoted.push_back(c);
         if (c == '"') quoted.push_back('"');
@@ -184,7 +202,7 @@ void TextWriter::WriteLine() {
 void TextWriter::WriteTextLine(std::string_view text) {
     line_.assign(text);
     text::MakePrintable(line_, 0);
-    QuoteCsvLine(line_, kind_);
+    LineAsOneField(line_, kind_);
     WriteLine();
 }
 
@@ -257,7 +275,7 @@ listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const 
             line_.assign(prefix);
             line_ += files[static_cast<std::size_t>(i)].Name;
             text::MakePrintable(line_, 0);
-            QuoteCsvLine(line_, kind_);
+            LineAsOneField(line_, kind_);
             WriteLine();
         }
         return listing::FlowOf(status());
@@ -281,7 +299,7 @@ void TextWriter::WriteDirectoryHeader(std::string_view path) {
     line_ += ' ';
     line_ += path;
     text::MakePrintable(line_, 0);
-    QuoteCsvLine(line_, kind_);
+    LineAsOneField(line_, kind_);
     WriteLine();
     WriteTextLine("");
 

@@ -1,6 +1,7 @@
 #include "output/xml/XmlWriter.h"
 
 #include <array>
+#include <optional>
 
 #include "output/BlockFormatting.h"
 #include "output/Columns.h"
@@ -16,11 +17,6 @@ namespace kartolin::output {
 using lang::Msg;
 
 namespace {
-
-// The name of each listing style (Format 0..6).
-constexpr std::array<Msg, 7> kFormatNames{Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories, Msg::StyleTree,
-                                          Msg::StyleDirectoryView,    Msg::StyleFullPathList,       Msg::StyleFindList,
-                                          Msg::StyleTextFileList};
 
 bool IsDirectoryEntry(const listing::FileRecord& record) {
     return record.AttrText.find('d') != std::string::npos;
@@ -39,9 +35,7 @@ listing::Flow XmlWriter::BeginDocument() {
     const platform::LocalDateTime local = platform::ToLocalTime(now);
 
     out_.Markup("<xml><generator>Kartolin 4.0</generator><options><format>").EndLine();
-    if (s.Format >= 0 && static_cast<std::size_t>(s.Format) < kFormatNames.size()) {
-        out_.Text(ctx_.messages[kFormatNames[static_cast<std::size_t>(s.Format)]]).EndLine();
-    }
+    if (const std::optional<Msg> name = StyleName(s.Format)) out_.Text(ctx_.messages[*name]).EndLine();
     out_.Markup("</format><filter>").EndLine();
     out_.Text(output::FilterDescription(s, ctx_.messages, ctx_.locale)).EndLine();
     out_.Markup("</filter><date>").EndLine();

@@ -166,7 +166,7 @@ TEST(CommandLineParse, Threads) {
 }
 
 TEST(CommandLineParse, EveryTypeLetter) {
-    for (char letter : std::string("ptahcxd")) {
+    for (char letter : std::string("ptahcxdj")) {
         const auto result = Parse({"-t", std::string(1, letter)});
         ASSERT_TRUE(std::holds_alternative<CommandLine>(result)) << letter;
         EXPECT_EQ(std::get<CommandLine>(result).type, letter);

@@ -1,4 +1,4 @@
-// The file writers (text, tab-delimited, CSV, HTML, XML) on records whose names, paths and
+// The file writers (text, tab-delimited, CSV, HTML, XML, JSON) on records whose names, paths and
 // header hold arbitrary bytes, in each listing style and column choice, with totals of
 // any size. Every written listing must keep the rules of OutputCheck.h.
 //
@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr std::size_t kFixed = 5 + 8;
     if (size < kFixed || size > 16384) return -1;
-    const int kind = data[0] % 5;
+    // Kinds 0..4, and 5 stands for JSON.
+    const int kind = data[0] % 6 == 5 ? int{settings::kOutputJson} : data[0] % 6;
     const int32_t style = kStyles[data[1] % std::size(kStyles)];
     uint64_t totalsBits = 0;
     std::memcpy(&totalsBits, data + 5, sizeof totalsBits);

@@ -11,8 +11,10 @@ that the listing user cannot read or search. The program runs as an unprivileged
 "nobody" when this script runs as root), so that permissions hold.
 
 For each of the styles 0-4 and 6 (a list file of hostile paths) and each of the formats
-t, a, c, h, x (and d when the build prints): the run ends with exit status 0 within the
+t, a, c, h, x, j (and d when the build prints): the run ends with exit status 0 within the
 time limit, with no sanitizer report and bounded memory; the XML is well-formed (xmllint),
+the JSON reads with python3 -m json.tool and jq, is valid against its schema and has the
+counts, names and sizes of the XML listing of the same style,
 the CSV reads with a CSV reader into rows that keep their columns, the HTML parses into the
 program's own elements only; the counts of the totals line are what is on disk, as the
 listing user sees it; the symlink to "/" is listed and never walked.
@@ -41,6 +43,8 @@ import time
 KARTOLIN = os.path.abspath(sys.argv[1])
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "output"))
+import json_listing  # noqa: E402  (the JSON checks, beside the other writers' tests)
 
 WIDE_ENTRIES = 100_000
 DEEP_LEVELS = 5_000
@@ -51,7 +55,7 @@ RUN_TIMEOUT = 300          # seconds for one listing run
 MEMORY_LIMIT_KB = 1_000_000
 
 STYLES = [0, 1, 2, 3, 4, 6]
-FORMATS = ["t", "a", "c", "h", "x"]
+FORMATS = ["t", "a", "c", "h", "x", "j"]
 
 failures = []
 
@@ -397,7 +401,7 @@ class StrictHtml(html.parser.HTMLParser):
         if tag not in HTML_ELEMENTS:
             self.problems.append("element <%s> from a name" % tag)
         for name, _ in attrs:
-            if name not in ("charset", "face", "name", "href", "cellpadding", "border", "align", "width"):
+            if name not in ("charset", "face", "name", "id", "href", "cellpadding", "border", "align", "width"):
                 self.problems.append("attribute %s= on <%s>" % (name, tag))
 
     handle_startendtag = handle_starttag
@@ -553,6 +557,14 @@ def one_listing(work, env, root, walked, style, fmt, target):
 
     if fmt == "x":
         check_xml(label, out)
+    elif fmt == "j":
+        for problem in json_listing.consumers_fail(out):
+            fail("%s: %s" % (label, problem))
+        if style in (1, 2, 3):
+            with open(out, encoding="utf-8") as f:
+                totals = json.load(f).get("totals", {})
+            if (totals.get("files"), totals.get("directories")) != expected_totals(walked, style):
+                fail("%s: totals %r, the disk holds %r" % (label, totals, expected_totals(walked, style)))
     elif fmt == "h":
         parsed = check_html(label, out)
         if parsed is not None:
@@ -573,7 +585,7 @@ def one_listing(work, env, root, walked, style, fmt, target):
     if "secret.txt" in text and style != 6:
         fail("%s: the contents of an unreadable directory are listed" % label)
 
-    if style in (1, 2, 3) and fmt != "x":
+    if style in (1, 2, 3) and fmt not in ("x", "j"):
         check_totals(label, text, walked, style)
     if style == 0 and fmt == "t":
         top = next(d for d in walked if d["path"] == root_text)
@@ -685,6 +697,12 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             for future in [pool.submit(one_listing, work, env, root, walked, s, f, target) for s, f in jobs]:
                 future.result()
+        # The JSON listing of each style has the counts, names and sizes of its XML listing.
+        for style in STYLES:
+            out = os.path.join(work, "out", "style%d." % style)
+            if os.path.exists(out + "j") and os.path.exists(out + "x"):
+                for problem in json_listing.differences_from_xml(out + "j", out + "x", style):
+                    fail("style %d, JSON against XML: %s" % (style, problem[:1000]))
 
         deleted_while_walked(work, env)
     finally:

@@ -73,16 +73,24 @@ struct AnchorCase {
 TEST(HtmlAnchorName, Table) {
     const AnchorCase cases[] = {
         {"/", "", "/"},
-        {"/data/Listing", "", "/data/listing/"},
-        {"/data/Listing/", "", "/data/listing/"},
-        {"/data/Listing", "Sub", "/data/listing/sub/"},
-        {"/data/Listing/", "Sub", "/data/listing/sub/"},
-        {"/data", "My Dir's #1", "/data/my%20dir%2ds%20%231/"},
-        {"/data", "C:\\Win Dir", "/data/c%3a%5cwin%20dir/"},
-        {"/DATA/ÄÖÜ", "Straße", "/data/äöü/straße/"},
-        // Characters that are mark-up stay raw here: the writers escape the whole value.
-        {"/data", "a&b <x>", "/data/a&b%20<x>/"},
-        {"/data", "100%", "/data/100%/"},
+        {"/data/Listing", "", "/data/Listing/"},
+        {"/data/Listing/", "", "/data/Listing/"},
+        {"/data/Listing", "Sub", "/data/Listing/Sub/"},
+        {"/data/Listing/", "Sub", "/data/Listing/Sub/"},
+        // Case is kept: siblings that differ only in case have anchors of their own.
+        {"/data", "Photos", "/data/Photos/"},
+        {"/data", "photos", "/data/photos/"},
+        // The unreserved characters and "/" stay; everything else is encoded, "'" as %27.
+        {"/data", "a-b.c_d~e", "/data/a-b.c_d~e/"},
+        {"/data", "My Dir's #1", "/data/My%20Dir%27s%20%231/"},
+        {"/data", "C:\\Win Dir", "/data/C%3A%5CWin%20Dir/"},
+        {"/data", "100% sure?", "/data/100%25%20sure%3F/"},
+        {"/data", "a&b <x> \"q\"", "/data/a%26b%20%3Cx%3E%20%22q%22/"},
+        {"/data", "x=1;y+2@z,(w)!*$", "/data/x%3D1%3By%2B2%40z%2C%28w%29%21%2A%24/"},
+        // Every byte of a non-ASCII name, valid UTF-8 or not, and control characters.
+        {"/DATA/ÄÖ", "é dir", "/DATA/%C3%84%C3%96/%C3%A9%20dir/"},
+        {"/data", "bad\xFF", "/data/bad%FF/"},
+        {"/data", "new\nline\x7F", "/data/new%0Aline%7F/"},
     };
     for (const AnchorCase& c : cases) {
         EXPECT_EQ(c.anchor, HtmlAnchorName(c.path, c.name)) << "path: " << c.path << " name: " << c.name;

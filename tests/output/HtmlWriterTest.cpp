@@ -70,11 +70,11 @@ TEST(HtmlWriter, EveryLinkHasItsAnchor) {
     for (std::size_t at = t.find("<a href='#"); at != std::string::npos; at = t.find("<a href='#", at + 1)) {
         const std::size_t start = at + 10;
         const std::string target = t.substr(start, t.find('\'', start) - start);
-        EXPECT_NE(std::string::npos, t.find("<a name='" + target + "'/>")) << target;
+        EXPECT_NE(std::string::npos, t.find("<a name='" + target + "' id='" + target + "'/>")) << target;
         ++links;
     }
     EXPECT_EQ(3, links);
-    EXPECT_NE(std::string::npos, t.find("<a href='#/data/listing/it%2ds%20&lt;b&gt;x&lt;/b&gt;/'>"));
+    EXPECT_NE(std::string::npos, t.find("<a href='#/data/Listing/It%27s%20%3Cb%3Ex%3C/b%3E/'>"));
 }
 
 TEST(HtmlWriter, LinksOnlyWithSubdirectoriesIncluded) {

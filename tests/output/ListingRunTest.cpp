@@ -56,8 +56,12 @@ private:
 };
 
 std::string Normalised(std::string text, const std::string& root) {
+    // The root as an anchor is "root" (the same text as the root itself when the root
+    // holds only characters that anchors keep).
     const std::string anchor = output::HtmlAnchorName(root, "");  // ends in "/"
-    text = text::ReplaceAll(text, anchor.substr(0, anchor.size() - 1), "root");
+    text = text::ReplaceAll(text, "'#" + anchor.substr(0, anchor.size() - 1), "'#root");
+    text = text::ReplaceAll(text, "name='" + anchor.substr(0, anchor.size() - 1), "name='root");
+    text = text::ReplaceAll(text, "id='" + anchor.substr(0, anchor.size() - 1), "id='root");
     return text::ReplaceAll(text, root, "ROOT");
 }
 

@@ -20,6 +20,8 @@ TEST(OutputFileExtensionRule, AppendsTheKindsExtensionWhenTheNameHasNoDot) {
         {"/tmp/list", settings::kOutputHtml, "/tmp/list.html"},
         {"/tmp/list", settings::kOutputCsv, "/tmp/list.txt"},  // CSV too gets ".txt"
         {"/tmp/list", settings::kOutputXml, "/tmp/list.xml"},
+        {"/tmp/list", settings::kOutputJson, "/tmp/list.json"},
+        {"/tmp/list.txt", settings::kOutputJson, "/tmp/list.txt"},
         {"/tmp/list.csv", settings::kOutputCsv, "/tmp/list.csv"},
         {"/tmp/list.", settings::kOutputHtml, "/tmp/list."},
         {"/tmp/.hidden", settings::kOutputText, "/tmp/.hidden"},

@@ -8,6 +8,7 @@
 
 #include "output/text/TextWriter.h"
 #include "platform/Utf8.h"
+#include "text/FileRoutines.h"
 #include "tests/output/OutputFixture.h"
 
 using namespace kartolin;
@@ -410,9 +411,19 @@ TEST(TextWriter, AbortDocumentWritesNothingMore) {
 
 // ---------------------------------------------------------------- full-path list
 
-TEST(TextWriter, FullPathLinesAreTheSameInEveryFlavour) {
-    for (int32_t kind : {settings::kOutputText, settings::kOutputTabDelimited, settings::kOutputCsv}) {
-        Fixture f(kind);
+// Full-path lines are never split into fields: plain and tab-delimited write them as they
+// are, CSV encloses a path holding ";" in double quotes (one field).
+TEST(TextWriter, FullPathLinesAreOneFieldInEveryFlavour) {
+    struct Case {
+        int32_t kind;
+        const char* expected;
+    } cases[] = {
+        {settings::kOutputText, "/data/Listing/a.txt\r\n/data/Listing/b;x.txt\r\n/b;x.txt\r\n"},
+        {settings::kOutputTabDelimited, "/data/Listing/a.txt\r\n/data/Listing/b;x.txt\r\n/b;x.txt\r\n"},
+        {settings::kOutputCsv, "/data/Listing/a.txt\r\n\"/data/Listing/b;x.txt\"\r\n\"/b;x.txt\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.kind);
         f.settings.Format = settings::kFullPathList;
         const std::vector<listing::FileRecord> files{File("b;x.txt", "1 b"), File("a.txt", "2 b")};
         const std::vector<int32_t> order{1, 0};
@@ -421,7 +432,46 @@ TEST(TextWriter, FullPathLinesAreTheSameInEveryFlavour) {
         w.PrintDirectory("/data/Listing", files, order, "2 files, 3 b");
         w.PrintDirectory("/", files, std::vector<int32_t>{0}, "1 file, 1 b");
         w.EndDocument();
-        EXPECT_EQ(f.text(), "/data/Listing/a.txt\r\n/data/Listing/b;x.txt\r\n/b;x.txt\r\n") << kind;
+        EXPECT_EQ(f.text(), c.expected) << c.kind;
+    }
+}
+
+// A field or a line that starts like a spreadsheet formula gets a leading "'"; in CSV it
+// is quoted. Plain text stays as it is; a formula character after the start is harmless.
+TEST(TextWriter, FormulaPrefixesBecomeText) {
+    struct Case {
+        const char* text;
+        int32_t kind;
+        const char* field;
+    } cases[] = {
+        {"=1+1", settings::kOutputCsv, "\"'=1+1\";"},
+        {"=1+1", settings::kOutputTabDelimited, "'=1+1\t"},
+        {"=1+1", settings::kOutputText, "=1+1"},
+        {"+cmd", settings::kOutputCsv, "\"'+cmd\";"},
+        {"-2", settings::kOutputTabDelimited, "'-2\t"},
+        {"@SUM(A1)", settings::kOutputCsv, "\"'@SUM(A1)\";"},
+        {"\tx", settings::kOutputTabDelimited, "'\tx\t"},
+        {"\rx", settings::kOutputCsv, "\"'\rx\";"},
+        {"=HYPERLINK(\"x\";\"y\")", settings::kOutputCsv, "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\";"},
+        {"  =trimmed first  ", settings::kOutputCsv, "\"'=trimmed first\";"},
+        {"a=1", settings::kOutputCsv, "a=1;"},
+        {"a-b", settings::kOutputTabDelimited, "a-b\t"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(output::FormatTextField(c.text, c.kind), c.field) << c.text << " kind " << c.kind;
+    }
+
+    // The same in the lines that are one field: a directory heading, a path, the title.
+    for (int32_t kind : {settings::kOutputTabDelimited, settings::kOutputCsv}) {
+        Fixture f(kind);
+        f.settings.Format = settings::kFullPathList;
+        f.settings.Path = "=x";
+        const std::vector<listing::FileRecord> files{File("a.txt", "1 b")};
+        TextWriter w(f.ctx, FixedDisk);
+        w.BeginDocument();
+        w.PrintDirectory("=x", files, std::vector<int32_t>{0}, "1 file, 1 b");
+        const std::string path = text::AddBackslash("=x") + "a.txt";
+        EXPECT_EQ(f.text(), kind == settings::kOutputCsv ? "\"'" + path + "\"\r\n" : "'" + path + "\r\n") << kind;
     }
 }
 

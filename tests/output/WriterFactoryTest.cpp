@@ -8,6 +8,7 @@
 
 #include "output/WriterFactory.h"
 #include "output/html/HtmlWriter.h"
+#include "output/json/JsonWriter.h"
 #include "output/text/TextWriter.h"
 #include "output/xml/XmlWriter.h"
 #include "run/Dispatcher.h"
@@ -30,6 +31,7 @@ TEST(MakeFileWriter, TheWriterOfEachOutputKind) {
         {settings::kOutputCsv, typeid(output::TextWriter)},
         {settings::kOutputHtml, typeid(output::HtmlWriter)},
         {settings::kOutputXml, typeid(output::XmlWriter)},
+        {settings::kOutputJson, typeid(output::JsonWriter)},
         {settings::kOutputPrinter, std::nullopt},  // made by the printing code
         {settings::kOutputPdf, std::nullopt},
         {-1, std::nullopt},

@@ -2,19 +2,25 @@
 """Feeds HTML and XML listings of a tree with hostile names to real consumers.
 
   markup_consumers.py xml KARTOLIN   every style as XML through xmllint
-  markup_consumers.py html KARTOLIN  style 1 as HTML through headless Chromium
+  markup_consumers.py html KARTOLIN  every style as HTML through headless Chromium, which
+                                     clicks every link of each listing
 
-The tree holds names with "&", "<", ">", quotes, runs of spaces, a tab, a newline,
-non-ASCII letters and bytes that are not UTF-8. The names a consumer reads must be the
-names on disk, with U+FFFD for each invalid byte and "?" for each control character.
+The tree holds names with "&", "<", ">", quotes, "#", "%", "?", runs of spaces, a tab, a
+newline, non-ASCII letters, bytes that are not UTF-8 and siblings that differ only in
+case. The names a consumer reads must be the names on disk, with U+FFFD for each invalid
+byte and "?" for each control character; every link must land on its own directory's
+table.
 Prints "N passed, N failed" and exits non-zero on any failure.
 """
+import html
 import html.parser
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 import xml.sax.saxutils
 
 FILES = [
@@ -33,6 +39,13 @@ FILES = [
     b"bad\xfe dir/y.txt",
     # "<b>x<" holding "b>" makes the path ".../<b>x</b>/...".
     b"<b>x</b>/in.txt",
+    # Siblings that differ only in case, and the characters a fragment must not keep raw.
+    b"Photos/p.txt",
+    b"photos/q.txt",
+    "\u00e9 dir/e.txt".encode(),
+    b"100% sure?/x.txt",
+    b"say \"hi\" > <me>/x.txt",
+    b"#top/x.txt",
 ]
 EMPTY_DIRS = [b"Empty dir"]
 
@@ -198,21 +211,8 @@ def check_html(kartolin, base, root):
     tree = walk(root)
     out = os.path.join(base, b"style1.html")
     run_listing(kartolin, base, 1, "h", root, out)
-    profile = tempfile.mkdtemp(prefix="kartolin-chromium-")
-    try:
-        args = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")
-        url = "file://" + os.fsdecode(out).replace("%", "%25").replace("#", "%23").replace("?", "%3F")
-        proc = subprocess.run(args + ["--dump-dom", url], capture_output=True, timeout=180,
-                              env=dict(os.environ, HOME=profile))
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
-    check(proc.returncode == 0 and b"<html" in proc.stdout, "chromium --dump-dom",
-          proc.stderr.decode(errors="replace")[-2000:])
     dom = DomReader()
-    dom.feed(proc.stdout.decode("utf-8"))
+    dom.feed(chromium_dom(file_url(out)))
 
     # Only the elements of the listing's own mark-up: no name may add one.
     allowed = {"html", "head", "meta", "title", "body", "font", "h3", "h4", "a", "table", "tbody", "tr", "th",
@@ -231,20 +231,91 @@ def check_html(kartolin, base, root):
     check(got_cells == want_cells, "the name cells show the names on disk",
           "got      %r\n  expected %r" % (got_cells, want_cells))
 
-    # Every link to a subdirectory that has a table points to the anchor of that table.
-    tables = {h[len("Directory "):] for h in dom.headings}
-    resolved = dangling = 0
-    for href, text, heading in dom.links:
-        target = heading[len("Directory "):] + "/" + text.strip("\n")
-        if target in tables:
-            check(href.startswith("#") and href[1:] in dom.anchors, "link to %r has its anchor" % target, href)
-            resolved += 1
-        else:
-            dangling += 1
-    subdirs_with_tables = sum(1 for d, names in tree[1:] if names)
-    check(resolved == subdirs_with_tables, "every subdirectory with a table is linked",
-          "%d links resolved, %d expected" % (resolved, subdirs_with_tables))
-    check(dangling == len(EMPTY_DIRS), "only the empty directory's link has no table", "%d" % dangling)
+    check_links(out, tree)
+
+
+# Loads a listing in a frame of a page of our own and clicks each of its links: the
+# element the browser then takes as the fragment's target (":target") and the heading
+# that follows it tell where the link landed.
+FOLLOW_LINKS_PAGE = """<html><body><iframe id=f src="%s"></iframe><pre id=out>not run</pre><script>
+const frame = document.getElementById('f');
+frame.onload = () => {
+  const doc = frame.contentDocument;
+  const heading = (node, axis) => {
+    const h = doc.evaluate(axis, node, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+    return h ? h.textContent : null;
+  };
+  const results = [];
+  for (const a of doc.querySelectorAll('a[href]')) {
+    a.click();
+    const target = doc.querySelector(':target');
+    results.push({href: a.getAttribute('href'), text: a.textContent, from: heading(a, 'preceding::h4[1]'),
+                  landed: target ? heading(target, '(descendant::h4|following::h4)[1]') : null});
+  }
+  document.getElementById('out').textContent = JSON.stringify(results);
+};
+</script></body></html>"""
+
+
+def chromium_dom(url):
+    profile = tempfile.mkdtemp(prefix="kartolin-chromium-")
+    try:
+        args = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--allow-file-access-from-files",
+                "--virtual-time-budget=20000", "--user-data-dir=" + profile]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+        proc = subprocess.run(args + ["--dump-dom", url], capture_output=True, timeout=180,
+                              env=dict(os.environ, HOME=profile))
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    check(proc.returncode == 0 and b"<html" in proc.stdout, "chromium --dump-dom " + url,
+          proc.stderr.decode(errors="replace")[-2000:])
+    return proc.stdout.decode("utf-8")
+
+
+def file_url(path):
+    return "file://" + urllib.parse.quote(os.fsdecode(path))
+
+
+def follow_links(listing):
+    """Every link of the listing as Chromium follows it: href, text, the heading above the
+    link and the heading of the table it landed on (None: it landed nowhere)."""
+    page = os.path.join(os.path.dirname(listing), b"follow-" + os.path.basename(listing))
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(FOLLOW_LINKS_PAGE % urllib.parse.quote(os.fsdecode(os.path.basename(listing))))
+    dom = chromium_dom(file_url(page))
+    start = dom.find('<pre id="out">')
+    end = dom.find("</pre>", start)
+    text = html.unescape(dom[start + len('<pre id="out">'):end]) if start >= 0 else "not run"
+    try:
+        return json.loads(text)
+    except ValueError:
+        check(False, "the link script ran", text[:500])
+        return []
+
+
+def check_links(listing, tree):
+    """Each link lands on the table of the directory it names; a directory without a table
+    (an empty one, left out) is landed on by no link."""
+    tables = {d for d, names in tree if names}
+    links = follow_links(listing)
+    for link in links:
+        named = link["from"][len("Directory "):] + "/" + link["text"].strip("\n")
+        want = "Directory " + named if named in {shown(d) for d in tables} else None
+        check(link["landed"] == want, "link to %r lands on its own table" % named,
+              "href %r landed on %r" % (link["href"], link["landed"]))
+    subdirectories = len(tree) - 1
+    check(len(links) == subdirectories, "a link per subdirectory", "%d links, %d expected" % (len(links), subdirectories))
+
+
+def check_html_styles(kartolin, base, root):
+    """Only style 1 has a table per subdirectory to link to: the other styles have no links."""
+    for style in (0, 2, 3, 4):
+        out = os.path.join(base, b"style%d.html" % style)
+        run_listing(kartolin, base, style, "h", root, out)
+        links = follow_links(out)
+        check(links == [], "style %d: no links" % style, repr(links[:3]))
 
 
 def main():
@@ -256,6 +327,7 @@ def main():
             check_xml(kartolin, base, root)
         else:
             check_html(kartolin, base, root)
+            check_html_styles(kartolin, base, root)
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))

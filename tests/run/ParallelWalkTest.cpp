@@ -1,7 +1,7 @@
 // The walk with worker threads writes what the one-thread walk writes, byte for byte: every
-// style, every file output (through the writers' formatters), every sort order, with and
-// without a depth limit, on a generated tree of a few thousand directories of very uneven
-// size. The PDF file goes through the program itself.
+// style, every file output (through the writers' formatters where they have them), every
+// sort order, with and without a depth limit, on a generated tree of a few thousand
+// directories of very uneven size. The PDF file goes through the program itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "output/html/HtmlWriter.h"
+#include "output/json/JsonWriter.h"
 #include "output/text/TextWriter.h"
 #include "output/xml/XmlWriter.h"
 #include "run/Dispatcher.h"
@@ -93,12 +94,14 @@ constexpr Kind kKinds[] = {{'t', settings::kOutputText},
                            {'a', settings::kOutputTabDelimited},
                            {'c', settings::kOutputCsv},
                            {'h', settings::kOutputHtml},
-                           {'x', settings::kOutputXml}};
+                           {'x', settings::kOutputXml},
+                           {'j', settings::kOutputJson}};
 
 std::unique_ptr<listing::Writer> WriterFor(listing::RunContext& ctx) {
     switch (ctx.run.OutputKind) {
     case settings::kOutputHtml: return std::make_unique<output::HtmlWriter>(ctx, listingtest::FixedDisk);
     case settings::kOutputXml: return std::make_unique<output::XmlWriter>(ctx);
+    case settings::kOutputJson: return std::make_unique<output::JsonWriter>(ctx, listingtest::FixedDisk);
     default: return std::make_unique<output::TextWriter>(ctx, listingtest::FixedDisk);
     }
 }

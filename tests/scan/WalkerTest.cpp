@@ -182,7 +182,7 @@ TEST(WalkDirectory, NamesKeepTheirOnDiskSpellingAndOffColumnsStayEmpty) {
     tree.File("NOTES", uint64_t{1}, kTime);
     tree.File("readme.txt", uint64_t{1}, kTime);
     // The attribute text is made for the HTML and XML writers even without its column:
-    // they tell directories by it.
+    // they tell directories by it. (JSON writes every field of every entry.)
     const struct {
         settings::OutputKind outputKind;
         const char* attributes;

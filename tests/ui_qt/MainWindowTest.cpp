@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesAllSettings) {
     EXPECT_EQ(store.Get(settings::kStoreSection, "OutputTo"), std::optional<std::string>("2"));
 }
 
-TEST_F(MainWindowTest, TheOutputFileDialogOffersSixTypesAndCompletesTheName) {
+TEST_F(MainWindowTest, TheOutputFileDialogOffersSevenTypesAndCompletesTheName) {
     tree.File("exists.html", "old", kTime);
     Store({{"Path", tree.root()}, {"OutputTo", "1"}, {"ExitWhenDone", "False"}});
     app::CommandLine line;
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, TheOutputFileDialogOffersSixTypesAndCompletesTheName) {
     ASSERT_EQ(dialogs.saveCalls.size(), 2u);
     EXPECT_EQ(dialogs.saveCalls[0].types,
               (QStringList{"Text file (*.txt)", "Text - tab delimited (*.txt)", "HTML file (*.htm *.html)",
-                           "CSV-file (*.csv)", "XML file (*.xml)", "PDF file (*.pdf)"}));
+                           "CSV-file (*.csv)", "XML file (*.xml)", "PDF file (*.pdf)", "JSON file (*.json)"}));
     EXPECT_EQ(dialogs.saveCalls[0].type, 2);
     EXPECT_EQ(Str(dialogs.saveCalls[0].name), tree.Path("exists.html"));
     EXPECT_EQ(Str(dialogs.saveCalls[1].name), tree.Path("exists.html"));

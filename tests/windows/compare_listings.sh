@@ -55,8 +55,13 @@ filter() {  # filter FORMAT ORDERBY
   printf '[Kartolin 3.5]\nHeader=Listing of %%p (%%g)\nFooter=\nFormat=%s\nFilter=1001\nFilterName=*.*\nAttr=22002\nOrderBy=%s\nOrderAZ=True\nFShow=10110\nTShow=1111\n' "$1" "$2" >"$out/linux.ktf"
 }
 
-# HTML anchors hold the path in lower case with the backslash, ":" and blanks encoded.
-anchor() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]' | sed 's/\\/%5c/g; s/:/%3a/g; s/ /%20/g'; }
+# HTML anchors hold the path with every byte but letters, digits, "-._~" and "/" encoded;
+# on Windows in lower case. The comparison then reads all anchors in lower case.
+anchor() {  # anchor PATH PLATFORM
+  python3 -c 'import sys, urllib.parse
+path = sys.argv[1].lower() if sys.argv[2] == "windows" else sys.argv[1]
+print(urllib.parse.quote(path, safe="/-._~"), end="")' "$1" "$2"
+}
 
 normalise() {  # normalise FILE ROOT TYPE PLATFORM
   local text
@@ -69,9 +74,12 @@ normalise() {  # normalise FILE ROOT TYPE PLATFORM
     text=${text//Ωmega/?mega}  # the ANSI code page has no Omega
   fi
   text=${text//"$2"/ROOT}
-  text=${text//"$(anchor "$2")"/ROOT}
+  text=${text//"$(anchor "$2" "$4")"/ROOT}
+  if [ "$3" = h ]; then
+    text=$(printf '%s' "$text" | sed -E "s/((name|id|href)='[^']*')/\\L\\1/g")
+  fi
   if [ "$4" = windows ]; then
-    text=$(printf '%s' "$text" | sed 's|\\|/|g; s|%5c|/|g')
+    text=$(printf '%s' "$text" | sed 's|\\|/|g; s|%5[Cc]|/|g')
   fi
   printf '%s\n' "$text" | grep -v ' free of ' || true
 }
