@@ -1,5 +1,6 @@
 # make run [ARGS="..."]  installs what is missing, builds and starts the program.
 # make test              installs what is missing, builds with sanitizers and runs every test.
+# make tsan              builds with ThreadSanitizer and runs the walker's tests.
 # make screenshots       PNG pictures of the main window, the progress dialog and every dialog in build/screenshots.
 # make fuzz [FUZZ_SECONDS=n]  builds the fuzz targets with clang and runs each for n seconds.
 # make deb               builds the Debian package build/kartolin_<version>_<arch>.deb (from a
@@ -10,12 +11,13 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 FUZZ_DIR ?= build/fuzz
+TSAN_DIR ?= build/tsan
 FUZZ_SECONDS ?= 300
 WINDOWS_DIR ?= build/windows
 LINUX_CLI_DIR ?= build/linux-cli
 DEB_DIR ?= build/deb
 
-.PHONY: run test deps build build-test bench fuzz clean deb windows-deps build-windows test-windows screenshots
+.PHONY: run test tsan deps build build-test bench fuzz clean deb windows-deps build-windows test-windows screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +35,15 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The walker's threads under ThreadSanitizer (which excludes AddressSanitizer).
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_TSAN=ON -DKARTOLIN_GUI=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_scan test_run kartolin
+	cd tests/scan && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_scan \
+		--gtest_filter='ReadAhead*:WalkDirectory*:DirectoryView*:SwapRace*'
+	cd tests/run && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_run \
+		--gtest_filter='ParallelWalk.EveryFileOutput*:Driver*:ListingCancel*'
 
 fuzz: deps
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

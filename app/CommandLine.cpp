@@ -1,13 +1,14 @@
 #include "app/CommandLine.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace kartolin::app {
 
 namespace {
 
-enum class Option { kFilterFile, kDir, kType, kOutput, kGo, kHelp, kVersion, kDeleteSendTo };
+enum class Option { kFilterFile, kDir, kType, kOutput, kThreads, kGo, kHelp, kVersion, kDeleteSendTo };
 
 struct LongOption {
     std::string_view name;
@@ -15,11 +16,12 @@ struct LongOption {
     bool takesArgument;
 };
 
-constexpr std::array<LongOption, 8> kLongOptions{{
+constexpr std::array<LongOption, 9> kLongOptions{{
     {"filter-file", Option::kFilterFile, true},
     {"dir", Option::kDir, true},
     {"type", Option::kType, true},
     {"output", Option::kOutput, true},
+    {"threads", Option::kThreads, true},
     {"go", Option::kGo, false},
     {"help", Option::kHelp, false},
     {"version", Option::kVersion, false},
@@ -33,13 +35,26 @@ std::optional<Option> ShortOption(char letter) {
         case 't': return Option::kType;
         case 'o': return Option::kOutput;
         case 'g': return Option::kGo;
+        case 'j': return Option::kThreads;
         default: return std::nullopt;
     }
 }
 
+// 0 .. kMaxThreads written in decimal digits only.
+std::optional<int32_t> ThreadCount(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kMaxThreads) return std::nullopt;
+    return value;
+}
+
 bool TakesArgument(Option option) {
     return option == Option::kFilterFile || option == Option::kDir || option == Option::kType ||
-           option == Option::kOutput;
+           option == Option::kOutput || option == Option::kThreads;
 }
 
 class Parser {
@@ -167,6 +182,12 @@ private:
             case Option::kOutput:
                 line_.output = std::string(*argument);
                 break;
+            case Option::kThreads: {
+                const std::optional<int32_t> threads = ThreadCount(*argument);
+                if (!threads) return Fail(ErrorKind::kBadThreads, display);
+                line_.threads = *threads;
+                return true;
+            }
             case Option::kGo:
                 line_.go = true;
                 break;

@@ -2,7 +2,7 @@
 // argv again. The grammar (GNU style, options and operands in any order, "--" ends options):
 //
 //   kartolin [PATH]
-//   kartolin [-f FILE] [-d DIR] [-t LETTER] [-o OUT] [-g] [PATH]
+//   kartolin [-f FILE] [-d DIR] [-t LETTER] [-o OUT] [-j N] [-g] [PATH]
 //   kartolin --delete-sendto
 //   kartolin --help | --version
 //
@@ -10,6 +10,7 @@
 // is PATH a directory or a list file) is decided when the command line is carried out.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,9 @@ struct CommandLine {
     std::optional<std::string> output;      // -o; "-" is standard output
     bool go = false;                        // -g
     std::optional<std::string> path;        // PATH without switches
+    // -j: the walk's threads (0 one per core). It changes no meaning of PATH, so it does not
+    // count as a switch.
+    std::optional<int32_t> threads;
 };
 
 enum class ErrorKind {
@@ -47,6 +51,7 @@ enum class ErrorKind {
     kUnexpectedArgument,  // --go=x, --help=x
     kAmbiguousOption,     // a long-option prefix that fits several options
     kBadType,             // -t with another letter: message 21
+    kBadThreads,          // -j without a whole number in 0..kMaxThreads
     kTooManyPaths,
     kDeleteSendToNotAlone,
     kNoFilterFile,        // Windows: no /f
@@ -64,6 +69,9 @@ using ParseResult = std::variant<CommandLine, ParseError>;
 
 // Parses the arguments after the program's name.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The most threads -j takes.
+inline constexpr int32_t kMaxThreads = 1024;
 
 // The letters of -t.
 inline constexpr std::string_view kTypeLetters = "ptahcxdj";

@@ -112,6 +112,7 @@ bool IsBrokenPipe(const kartolin::Status& status) {
 std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& session) {
     settings::Settings& settings = session.settings;
     settings::RunState& run = session.run;
+    if (line.threads) settings.Threads = *line.threads;
     if (!line.switchMode) {
         ApplyStartPath(line.path, session);
         return std::nullopt;

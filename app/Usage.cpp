@@ -49,6 +49,8 @@ std::string HelpText() {
            "                            \".json\", \".pdf\" or \".txt\" is added when its name\n"
            "                            has no \".\";\n"
            "                            - writes to standard output\n"
+           "  -j, --threads=N         read the tree with N threads; 0 (the default) is one\n"
+           "                            per core, 1 reads it on one thread\n"
            "  -g, --go                run the listing unattended, then end\n"
            "      --delete-sendto     remove the Send To entries of every user, then end\n"
            "      --help              display this help and exit\n"
@@ -93,6 +95,7 @@ std::string ErrorSentence(const ParseError& error, const lang::MessageTable& mes
             // The language files name the POSIX switch; the Windows command line says /t.
             if (error.subject == "/t") return text::ReplaceAll(messages[Msg::UnknownOutputType], "-t", "/t");
             return messages[Msg::UnknownOutputType];
+        case ErrorKind::kBadThreads: return fill(Msg::BadThreadCount, {error.subject, std::to_string(kMaxThreads)});
         case ErrorKind::kTooManyPaths: return fill(Msg::OnlyOnePath, {error.subject, second});
         case ErrorKind::kDeleteSendToNotAlone: return messages[Msg::DeleteSendToAlone];
         case ErrorKind::kNoFilterFile: return messages[Msg::NoFilterFileSpecified];

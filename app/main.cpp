@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -60,6 +61,17 @@ void PrintToStandardError(std::string_view text) {
     return false;
 }
 
+#ifdef KARTOLIN_QT_PROGRAM
+// The windows, printing and PDF files are the Qt program's: this process becomes it, with
+// the same arguments.
+int HandOverToQtProgram(int argc, char** argv) {
+    const std::string helper = platform::HelperProgramPath(KARTOLIN_QT_PROGRAM);
+    const kartolin::Error error = platform::RunHelperProgram(helper, std::span<char* const>(argv, static_cast<std::size_t>(argc)));
+    PrintToStandardError("kartolin: " + error.message + "\n");
+    return app::kExitFailed;
+}
+#endif
+
 int PrintInformation(std::string_view text) {
     if (PrintToStandardOutput(text)) return app::kExitWritten;
     PrintToStandardError(app::Diagnostic(app::StoredMessages()[lang::Msg::StandardOutputNotWritten]));
@@ -104,9 +116,11 @@ int main(int argc, char** argv) {
     // command-line error too; a failure never stops the start.
     (void)app::CreateSendToEntry();
     if (const auto* line = std::get_if<app::CommandLine>(&parsed)) {
-#ifdef KARTOLIN_HAVE_QT
         // Without -g and with a display, the main window carries the command line out.
+#ifdef KARTOLIN_HAVE_QT
         if (!line->go && HasDisplay()) return app::RunGui(argc, argv, *line);
+#elif defined(KARTOLIN_QT_PROGRAM)
+        if (!line->go && HasDisplay()) return HandOverToQtProgram(argc, argv);
 #endif
     }
 
@@ -142,6 +156,11 @@ int main(int argc, char** argv) {
 
 #ifdef KARTOLIN_HAVE_QT
     app::SilenceQtMessages();
+#endif
+#ifdef KARTOLIN_QT_PROGRAM
+    if (run.OutputKind == settings::kOutputPrinter || run.OutputKind == settings::kOutputPdf) {
+        return HandOverToQtProgram(argc, argv);
+    }
 #endif
     platform::InstallInterruptHandler(&run.CancelRequested);
     app::UnattendedOptions options;

@@ -1,10 +1,12 @@
 # Sourced by the benchmark scripts: measure CMD prints the median wall seconds and the peak
-# KiB of RUNS runs of a command line (RUNS and bench_dir set by the caller).
+# KiB of RUNS runs of a command line (RUNS and bench_dir set by the caller; with cold=1 the
+# page cache is dropped before every run, which needs root).
 # median wall seconds and peak KiB of RUNS runs of a command line
 measure() {
   local times=() peak=0
   for _ in $(seq "$runs"); do
     local t0 t1 kb
+    if [ "${cold:-0}" = 1 ]; then sync; echo 3 > /proc/sys/vm/drop_caches; fi
     t0=$(date +%s.%N)
     /usr/bin/time -f '%M' -o "$bench_dir/time.out" bash -c "$1" >/dev/null 2>/dev/null
     kb=$(tail -n 1 "$bench_dir/time.out")

@@ -29,6 +29,8 @@ std::optional<Msg> FailureMessage(Failure failure) {
         case Failure::Start: return Msg::FailedToStart;
         case Failure::NoViewer: return Msg::NoTextViewer;
         case Failure::NotFileOrPipe: return Msg::NotFileOrPipe;
+        case Failure::Replaced: return Msg::DirectoryReplaced;
+        case Failure::Loop: return Msg::DirectoryLoop;
     }
     return std::nullopt;
 }

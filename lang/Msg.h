@@ -210,6 +210,8 @@ enum class Msg : int {
     OutputIsDirectory = 217,        // "The output "%1" is a directory."
     InputIsOutput = 218,            // "%1: input file is output file"
     ListFileLineCut = 219,          // "%1, line %2: longer than 65536 bytes; the rest of the lin..."
+    DirectoryReplaced = 280,        // "cannot enter directory %1: it was replaced while the walk ran"
+    DirectoryLoop = 281,            // "cannot enter directory %1: it leads back to a directory above it"
     ReasonNoSuchFile = 220,         // "No such file or directory"
     ReasonPermissionDenied = 221,   // "Permission denied"
     ReasonNotPermitted = 222,       // "Operation not permitted"
@@ -247,6 +249,7 @@ enum class Msg : int {
     DeleteSendToAlone = 255,        // "--delete-sendto must be the only argument."
     NoFilterFileSpecified = 256,    // "No filter file specified."
     NoOutputFileSpecified = 257,    // "No output file specified."
+    BadThreadCount = 282,           // "Option "%1" needs a whole number of threads from 0 (one p..."
     MarginsLeaveNoRoom = 185,       // "The margins leave no room to print: ..."  (printer and PDF runs, options)
     PaperSizeCaption = 186,         // "Pape&r"  (options, printer tab)
     PaperFromLocale = 187,          // "(from the locale)"  (the paper size list's empty entry)

@@ -30,6 +30,7 @@ public:
     kartolin::Status Close() override { return {}; }
     kartolin::Status status() const override { return {}; }
     const std::string& text() const { return text_; }
+    void Clear() { text_.clear(); }
 
 private:
     std::string text_;

@@ -5,17 +5,23 @@
 // per-listing state as members.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "listing/BlockFormatter.h"
 #include "listing/Records.h"
 
 namespace kartolin::listing {
 
 // The answer of a writer operation: go on, or stop the run because the output failed.
 enum class Flow : bool { Stop = false, Continue = true };
+
+// Continue while the writer has not failed: the answer of an operation from its status.
+inline Flow FlowOf(const kartolin::Status& status) { return status.ok() ? Flow::Continue : Flow::Stop; }
 
 class Writer {
 public:
@@ -40,9 +46,24 @@ public:
 
     // The first failure of the output (cannot create, write or close); ok otherwise.
     virtual kartolin::Status status() const = 0;
+
+    // Formatting ahead (BlockFormatter.h), for writers whose output of a directory and of a
+    // tree-list line depends only on the records: a formatter for one worker thread, made
+    // after BeginDocument; null when the writer formats everything itself.
+    virtual std::unique_ptr<BlockFormatter> MakeBlockFormatter() { return nullptr; }
+    // Writes the bytes a formatter made for PrintDirectory(path, files, order, summary),
+    // `entries` being order.size(); and the bytes it made for one or more PrintFileLine
+    // calls in a row. Called only on a writer that made formatters.
+    [[nodiscard]] virtual Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                       std::string_view text) {
+        (void)path, (void)entries, (void)text;
+        return FlowOf(status());
+    }
+    [[nodiscard]] virtual Flow PrintFormattedLine(std::string_view text) {
+        (void)text;
+        return FlowOf(status());
+    }
 };
 
-// Continue while the writer has not failed: the answer of an operation from its status.
-inline Flow FlowOf(const kartolin::Status& status) { return status.ok() ? Flow::Continue : Flow::Stop; }
 
 }  // namespace kartolin::listing

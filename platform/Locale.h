@@ -24,6 +24,10 @@ LocaleFormats ReadLocaleFormats();
 // the locale's order of the texts. Invalid UTF-8 is collated by its bytes.
 std::string CollationKey(std::string_view text);
 
+// True when the collation is the order of the bytes (C, POSIX, C.UTF-8): a key is then
+// the text itself.
+bool CollationIsByteOrder();
+
 // The paper size of the locale (LC_PAPER), in whole millimetres, portrait; nullopt where
 // the locale names none.
 struct PaperMillimetres {

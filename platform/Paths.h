@@ -5,6 +5,7 @@
 // (platform/SettingsBackend.h), the user's profile and application-data folders.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,17 @@ kartolin::Result<std::string> PrivateTempDirectory();
 // $KARTOLIN_DATA_DIR, else <exe dir>/../share/kartolin when it exists, else <exe dir>/resources.
 std::string DataDirectory();
 
-// The absolute path of the running program.
+// The absolute path of the program the user started: the running program, or the
+// launcher that handed the run over to it (RunHelperProgram).
 std::string ExecutablePath();
+
+// The program `name` installed beside this one: <exe dir>/../libexec/kartolin/<name> when
+// it exists, else <exe dir>/<name> (the build tree).
+std::string HelperProgramPath(std::string_view name);
+
+// Replaces this process by `program` with the arguments `argv` (argv[0] first); returns
+// only when that fails, with the reason.
+kartolin::Error RunHelperProgram(const std::string& program, std::span<char* const> argv);
 
 // $XDG_CONFIG_HOME/kartolin/<application>.ini (default ~/.config/kartolin/...).
 std::string SettingsStorePath(std::string_view application);

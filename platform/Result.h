@@ -31,6 +31,8 @@ enum class Failure {
     Start,                // cannot start PATH: REASON
     NoViewer,             // no text viewer is set
     NotFileOrPipe,        // cannot read PATH: not a regular file or pipe
+    Replaced,             // cannot enter directory PATH: it was replaced while the walk ran
+    Loop,                 // cannot enter directory PATH: it leads back to a directory above it
 };
 
 struct Error {
@@ -77,6 +79,14 @@ inline std::string FailureSentence(Failure failure, const std::string& path, con
         case Failure::NotFileOrPipe:
             before = "cannot read ";
             after = ": not a regular file or pipe";
+            break;
+        case Failure::Replaced:
+            before = "cannot enter directory ";
+            after = ": it was replaced while the walk ran";
+            break;
+        case Failure::Loop:
+            before = "cannot enter directory ";
+            after = ": it leads back to a directory above it";
             break;
     }
     // Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) on "literal" + string.

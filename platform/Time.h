@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kartolin::platform {
 
@@ -25,16 +26,21 @@ std::optional<int64_t> FromLocalTime(const LocalDateTime& local);
 // The current time, UTC seconds.
 int64_t NowSeconds();
 
-// Converts many times quickly: remembers the UTC offset of the last hour converted, so
-// that entries written in the same hour cost one division, not a time-zone lookup.
+// Converts many times quickly: remembers the stretches of time over which the UTC offset
+// stays the same (from one daylight-saving change to the next), so that a time inside a
+// known stretch costs one addition, not a time-zone lookup. One per thread.
 class LocalTimeCache {
 public:
     LocalDateTime Convert(int64_t utcSeconds);
 
 private:
-    int64_t hourStart_ = 0;  // UTC start of the cached hour
-    long offset_ = 0;        // its UTC offset in seconds
-    bool valid_ = false;
+    struct Stretch {
+        int64_t first;  // UTC seconds, both ends included
+        int64_t last;
+        long offset;
+    };
+    const Stretch* Find(int64_t utcSeconds) const;
+    std::vector<Stretch> stretches_;  // sorted, disjoint
 };
 
 }  // namespace kartolin::platform

@@ -24,12 +24,27 @@ Flow Dispatcher::BeginDocument() {
 
 Flow Dispatcher::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                 std::span<const int32_t> order, std::string_view summary) {
+    if (!Shows(path, order.size())) return stopped_ ? Flow::Stop : Flow::Continue;
+    return Forward([&](listing::Writer& w) { return w.PrintDirectory(path, files, order, summary); });
+}
+
+bool Dispatcher::Shows(std::string_view path, std::size_t entries) const {
     // Empty directories other than the root appear only when asked for. The comparison is
     // exact: a path that differs from the root only in letter case is another directory.
-    if (order.empty() && path != ctx_.settings.Path && !ctx_.settings.EmptyDirs) {
-        return stopped_ ? Flow::Stop : Flow::Continue;
-    }
-    return Forward([&](listing::Writer& w) { return w.PrintDirectory(path, files, order, summary); });
+    return entries > 0 || path == ctx_.settings.Path || ctx_.settings.EmptyDirs;
+}
+
+std::unique_ptr<listing::BlockFormatter> Dispatcher::MakeBlockFormatter() {
+    return writer_ ? writer_->MakeBlockFormatter() : nullptr;
+}
+
+Flow Dispatcher::PrintFormattedDirectory(std::string_view path, std::size_t entries, std::string_view text) {
+    if (!Shows(path, entries)) return stopped_ ? Flow::Stop : Flow::Continue;
+    return Forward([&](listing::Writer& w) { return w.PrintFormattedDirectory(path, entries, text); });
+}
+
+Flow Dispatcher::PrintFormattedLine(std::string_view text) {
+    return Forward([&](listing::Writer& w) { return w.PrintFormattedLine(text); });
 }
 
 Flow Dispatcher::PrintDirectoryHeader(std::string_view path) {

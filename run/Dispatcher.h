@@ -27,7 +27,14 @@ public:
 
     kartolin::Status status() const override;
 
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
+
 private:
+    // The empty-directory rule.
+    bool Shows(std::string_view path, std::size_t entries) const;
     // Forwards one operation unless the writer is missing or has stopped the run.
     template <class Operation>
     [[nodiscard]] listing::Flow Forward(Operation operation);

@@ -7,30 +7,30 @@
 #include "text/FileRoutines.h"
 #include "scan/Filter.h"
 #include "scan/Sort.h"
+#include "text/SizeText.h"
 
 namespace kartolin::scan {
 
-ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, const std::string& path,
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
                                  int32_t level, bool treeStyle, DirectoryListing& out) {
     out.count = 0;
     out.bytes = 0;
     out.directories = 0;
     out.subdirectories.clear();
+    out.subdirectoryIds.clear();
     out.walkable.clear();
-
-    auto reader = platform::DirectoryReader::Open(path);
-    if (!reader) {
-        ReportUnreadable(ctx, reader.error());
-        return ReadOutcome::Failed;
-    }
+    out.identities.clear();
 
     platform::DirEntry entry;
-    while (reader->Next(entry)) {
+    while (reader.Next(entry)) {
         if (CancelRequested(ctx)) return ReadOutcome::Cancelled;
         const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
         // Symlinked directories are listed but never walked: no cycles, nothing twice.
         const bool walkable = isDirectory && !entry.isSymlink;
-        if (walkable) out.subdirectories.push_back(entry.name);
+        if (walkable) {
+            out.subdirectories.push_back(entry.name);
+            out.subdirectoryIds.push_back(entry.identity);
+        }
         const bool listed = (treeStyle && isDirectory) || MatchesFilter(ctx, entry);
         if (!listed) continue;
 
@@ -40,11 +40,11 @@ ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuild
         }
         builder.FillFileRecord(entry, level, out.records[out.count], out.keys[out.count]);
         out.walkable.push_back(walkable ? 1 : 0);
+        out.identities.push_back(entry.identity);
         ++out.count;
         out.bytes += static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
         if (isDirectory) ++out.directories;
     }
-    if (reader->error()) ReportUnreadable(ctx, *reader->error());
 
     out.order.resize(out.count);
     std::iota(out.order.begin(), out.order.end(), 0);
@@ -52,6 +52,16 @@ ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuild
         SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
     }
     return ReadOutcome::Read;
+}
+
+std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing) {
+    const auto count = static_cast<int64_t>(listing.count);
+    std::string summary = std::to_string(count);
+    summary += ' ';
+    summary += ctx.messages[count == 1 ? 113 : 114];
+    summary += ", ";
+    summary += text::FormatSize(listing.bytes, lang::SizeUnits(ctx.messages), ctx.locale);
+    return summary;
 }
 
 void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error) {

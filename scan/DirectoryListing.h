@@ -1,7 +1,5 @@
 // One directory read for a listing: its entries turned into records (filtered as the
-// listing style wants), the order array, and the subdirectories to descend into. The
-// buffers are kept between directories, so a walk reuses them instead of allocating
-// per entry.
+// listing style wants), the order array, and the subdirectories to descend into.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +19,9 @@ struct DirectoryListing {
     std::vector<std::string> keys;    // collation keys, parallel to records (when sorting)
     std::vector<int32_t> order;       // listing order, `count` indices
     std::vector<unsigned char> walkable;  // per record: a real directory (not a symlink)
+    std::vector<platform::FileIdentity> identities;  // per record: what the entry is
     std::vector<std::string> subdirectories;  // names of the real subdirectories, as enumerated
+    std::vector<platform::FileIdentity> subdirectoryIds;  // parallel to subdirectories
     std::size_t count = 0;
     int64_t bytes = 0;        // listed bytes
     int64_t directories = 0;  // listed entries that are directories (symlinked ones too)
@@ -32,12 +32,15 @@ struct DirectoryListing {
 
 enum class ReadOutcome { Read, Failed, Cancelled };
 
-// Enumerates `path`, lists its entries at `level` (in tree style every directory is
-// listed; otherwise directories pass the filter like files) and sorts the order array.
-// Failed: the directory cannot be enumerated. Cancelled: CancelRequested was set while
-// reading.
-ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, const std::string& path,
+// Enumerates the open directory `reader`, lists its entries at `level` (in tree style
+// every directory is listed; otherwise directories pass the filter like files) and sorts
+// the order array. Cancelled: CancelRequested was set while reading. A read error that
+// ends the enumeration early stays in reader.error().
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
                                  int32_t level, bool treeStyle, DirectoryListing& out);
+
+// The summary line of a listed directory: "<n> files, <size>".
+std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing);
 
 // Tells the run about a directory that could not be read (ctx.reportUnreadable).
 void ReportUnreadable(const listing::RunContext& ctx, const kartolin::Error& error);

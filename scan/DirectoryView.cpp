@@ -1,15 +1,14 @@
-// WalkDirectoryView: the directory view (style 3), one DirRecord per directory.
-#include <algorithm>
+// WalkDirectoryView: the directory view (style 3), one listing::DirRecord per directory. Worker
+// threads count the directories ahead (DirectoryBlocks); this side appends the records in
+// the one-thread walk order and cumulates the subtree counts.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/Attributes.h"
-#include "platform/Directory.h"
-#include "scan/DirectoryListing.h"
-#include "text/FileRoutines.h"
-#include "scan/Filter.h"
+#include "scan/DirectoryBlocks.h"
 #include "listing/Progress.h"
-#include "scan/Sort.h"
 #include "scan/Walker.h"
 
 namespace kartolin::scan {
@@ -18,14 +17,21 @@ namespace {
 
 class ViewWalker {
 public:
-    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list) : ctx_(ctx), list_(list) {}
+    ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share)
+        : ctx_(ctx),
+          list_(list),
+          limits_(WalkLimits(ctx.settings)),
+          producer_(ctx, WalkKind::View, limits_.workers, {}, {}),
+          blocks_(limits_,
+                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+                  [&ctx] { return CancelRequested(ctx); }) {
+        if (!list_.empty()) blocks_.Start(StartTask(list_.front().FullPath, share));
+    }
 
-    void Walk(listing::Share share) {
-        if (list_.empty()) return;
-        Push(0, share);
-        if (!Enter(frames_[0])) return;
-        while (depth_ > 0) {
-            Frame& frame = frames_[depth_ - 1];
+    void Walk(int32_t index) {
+        if (!Enter(index)) return;
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
             if (frame.next < frame.subdirectories.size()) {
                 const std::string& name = frame.subdirectories[frame.next++];
                 const listing::DirRecord& parent = list_[static_cast<std::size_t>(frame.index)];
@@ -35,20 +41,15 @@ public:
                 record.Level = parent.Level + 1;
                 const auto child = static_cast<int32_t>(list_.size());
                 list_.push_back(std::move(record));
-                const listing::Share childShare = frame.childShare;
-                Push(child, childShare);
-                if (!Enter(frames_[depth_ - 1])) {
-                    if (ctx_.progress && childShare != 0) ctx_.progress->SetProgress(childShare);
-                    --depth_;  // stays with zero counts
-                    if (CancelRequested(ctx_)) return;
-                }
+                // `frame` is gone after Enter.
+                if (!Enter(child) && CancelRequested(ctx_)) return;  // a failed one stays with zero counts
                 continue;
             }
             Close(frame);
             const int32_t closed = frame.index;
-            --depth_;
-            if (depth_ == 0) break;
-            listing::DirRecord& parent = list_[static_cast<std::size_t>(frames_[depth_ - 1].index)];
+            frames_.pop_back();
+            if (frames_.empty()) break;
+            listing::DirRecord& parent = list_[static_cast<std::size_t>(frames_.back().index)];
             const listing::DirRecord& done = list_[static_cast<std::size_t>(closed)];
             parent.SubtreeFiles += done.SubtreeFiles;
             parent.SubtreeBytes += done.SubtreeBytes;
@@ -60,44 +61,29 @@ private:
     struct Frame {
         int32_t index = 0;
         listing::Share share = 0;
-        listing::Share childShare = 0;
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
 
-    void Push(int32_t index, listing::Share share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.index = index;
-        frame.share = share;
-        frame.next = 0;
-        frame.subdirectories.clear();
-    }
-
-    // Counts the directory's own files; false when it cannot be enumerated (or the run
-    // was cancelled meanwhile).
-    bool Enter(Frame& frame) {
-        listing::DirRecord& record = list_[static_cast<std::size_t>(frame.index)];
-        if (ctx_.progress) ctx_.progress->ShowPath(record.FullPath);
-        auto reader = platform::DirectoryReader::Open(record.FullPath);
-        if (!reader) {
-            ReportUnreadable(ctx_, reader.error());
-            return false;
+    // Takes the next directory and counts its own files; false when it cannot be
+    // enumerated (or the run was cancelled meanwhile).
+    bool Enter(int32_t index) {
+        std::optional<DirectoryBlock> block = blocks_.Next();
+        if (!block) return false;
+        if (ctx_.progress) ctx_.progress->ShowPath(block->path);
+        if (CancelRequested(ctx_)) return false;
+        for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
+        const bool read = block->outcome == ReadOutcome::Read;
+        // A subdirectory that cannot be read is done with its whole share.
+        if (block->outcome == ReadOutcome::Failed && index != 0 && ctx_.progress && block->share != 0) ctx_.progress->SetProgress(block->share);
+        if (read) {
+            listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
+            record.Files = block->viewFiles;
+            record.Bytes = block->viewBytes;
+            frames_.push_back({index, block->share, std::move(block->subdirectories), 0});
         }
-        while (reader->Next(entry_)) {
-            if (CancelRequested(ctx_)) return false;
-            if ((entry_.attributes & platform::kAttrDirectory) != 0) {
-                if (!entry_.isSymlink) frame.subdirectories.push_back(entry_.name);
-                continue;
-            }
-            if (!MatchesFilter(ctx_, entry_)) continue;
-            record.Files += 1;
-            record.Bytes += static_cast<int64_t>(std::min<uint64_t>(entry_.size, INT64_MAX));
-        }
-        if (reader->error()) ReportUnreadable(ctx_, *reader->error());
-        SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-        frame.childShare = listing::SplitShare(frame.share, frame.subdirectories.size());
-        return true;
+        producer_.Recycle(std::move(*block));
+        return read;
     }
 
     void Close(const Frame& frame) {
@@ -113,15 +99,16 @@ private:
 
     listing::RunContext& ctx_;
     std::vector<listing::DirRecord>& list_;
-    platform::DirEntry entry_;
     std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    ReadAheadLimits limits_;
+    DirectoryProducer producer_;
+    DirectoryReadAhead blocks_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace
 
 void WalkDirectoryView(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share) {
-    ViewWalker(ctx, list).Walk(share);
+    if (!list.empty()) ViewWalker(ctx, list, share).Walk(0);
 }
 
 }  // namespace kartolin::scan

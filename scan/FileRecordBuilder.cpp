@@ -23,7 +23,12 @@ FileRecordBuilder::FileRecordBuilder(const listing::RunContext& ctx)
       wantShortName_(ctx.settings.FShow[settings::kColShortName] || ctx.run.OutputKind == settings::kOutputJson),
       wantSize_(ctx.settings.FShow[settings::kColSize]),
       wantDate_(ctx.settings.FShow[settings::kColDateTime]),
+      // The attributes column, the HTML and XML writers, which tell directories by their
+      // "d" (links to a directory's table, the tree's directory elements), and JSON.
+      wantAttributes_(ctx.settings.FShow[settings::kColAttributes] || ctx.run.OutputKind == settings::kOutputHtml ||
+                      ctx.run.OutputKind == settings::kOutputXml || ctx.run.OutputKind == settings::kOutputJson),
       needLocalTime_(wantDate_ || ctx.settings.OrderBy == 4),
+      byteOrder_(platform::CollationIsByteOrder()),
       datePattern_(ctx.run.DateFormatString + " hh:nn"),
       directorySize_(ctx.messages[Msg::DirectorySizeMarker] + "   ") {}
 
@@ -74,12 +79,15 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
     } else {
         record.DateText.clear();
     }
-    record.AttrText = text::AttributeText(entry.attributes);
+    if (wantAttributes_) {
+        record.AttrText = text::AttributeText(entry.attributes);
+    } else {
+        record.AttrText.clear();
+    }
     if (sorts_) {
-        record.SortKey = SortKeyOf(ctx_.settings, entry, local);
+        SortKeyInto(ctx_.settings, entry, local, record.SortKey);
         // Keys by name and MS-DOS name are in lower case already.
-        const bool folded = ctx_.settings.OrderBy <= 2;
-        collationKey = folded ? platform::CollationKey(record.SortKey) : SortCollationKey(record.SortKey);
+        SortCollationKeyInto(record.SortKey, ctx_.settings.OrderBy <= 2, byteOrder_, collationKey);
     } else {
         record.SortKey.clear();
         collationKey.clear();

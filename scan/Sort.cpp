@@ -27,6 +27,23 @@ void AppendSizeDigits(std::string& out, uint64_t size) {
     out.append(digits, sizeof digits);
 }
 
+// Text of bytes 1..127 only: its own collation key in byte order (no NUL, nothing to
+// replace), and lower-cased byte by byte.
+bool PlainAscii(std::string_view text) {
+    for (const char c : text) {
+        if (c == '\0' || (static_cast<unsigned char>(c) & 0x80) != 0) return false;
+    }
+    return true;
+}
+
+void AppendLower(std::string& out, std::string_view text) {
+    if (!PlainAscii(text)) {
+        out += platform::ToLower(text);
+        return;
+    }
+    for (const char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+}
+
 // Stable sort of `order` by keys[order[i]], equal keys in their original order.
 void StableSortOrder(std::span<const std::string> keys, std::span<int32_t> order, bool ascending) {
     const auto key = [&](int32_t i) -> const std::string& { return keys[static_cast<std::size_t>(i)]; };
@@ -39,24 +56,24 @@ void StableSortOrder(std::span<const std::string> keys, std::span<int32_t> order
 
 }  // namespace
 
-std::string SortKeyOf(const settings::Settings& settings, const platform::DirEntry& entry,
-                      const platform::LocalDateTime& local) {
+void SortKeyInto(const settings::Settings& settings, const platform::DirEntry& entry,
+                 const platform::LocalDateTime& local, std::string& key) {
+    key.clear();
     const int orderBy = settings.OrderBy;
-    if (orderBy < 1 || orderBy > 5) return {};
+    if (orderBy < 1 || orderBy > 5) return;
 
     const bool isDirectory = (entry.attributes & platform::kAttrDirectory) != 0;
     const bool filesFirst = settings.Format == settings::kTreeStyle && settings.FilesFirst;
     const bool firstGroup = filesFirst ? !isDirectory : isDirectory;
 
-    std::string key;
     key.reserve(entry.name.size() + 24);
     key.push_back(firstGroup ? 'a' : 'b');
     switch (orderBy) {
     case 1:
-        key += platform::ToLower(entry.name);
+        AppendLower(key, entry.name);
         break;
     case 2:
-        key += platform::ToLower(entry.shortName.empty() ? entry.name : entry.shortName);
+        AppendLower(key, entry.shortName.empty() ? entry.name : entry.shortName);
         break;
     case 3:
         AppendSizeDigits(key, entry.size);
@@ -89,10 +106,29 @@ std::string SortKeyOf(const settings::Settings& settings, const platform::DirEnt
         break;
     }
     }
+}
+
+std::string SortKeyOf(const settings::Settings& settings, const platform::DirEntry& entry,
+                      const platform::LocalDateTime& local) {
+    std::string key;
+    SortKeyInto(settings, entry, local, key);
     return key;
 }
 
 std::string SortCollationKey(std::string_view key) { return platform::CollationKey(platform::ToLower(key)); }
+
+void SortCollationKeyInto(std::string_view key, bool folded, bool byteOrder, std::string& out) {
+    if (byteOrder && PlainAscii(key)) {
+        if (folded) {
+            out.assign(key);
+        } else {
+            out.clear();
+            AppendLower(out, key);
+        }
+        return;
+    }
+    out = folded ? platform::CollationKey(key) : SortCollationKey(key);
+}
 
 void SortEntries(std::span<const std::string> keys, std::span<int32_t> order, bool ascending) {
     if (order.size() < 2) return;
@@ -107,14 +143,20 @@ void SortEntries(std::span<const listing::FileRecord> entries, std::span<int32_t
     StableSortOrder(keys, order, ascending);
 }
 
-void SortNames(std::vector<std::string>& names, bool ascending) {
-    if (names.size() < 2) return;
+std::vector<int32_t> NameOrder(std::span<const std::string> names, bool ascending) {
+    std::vector<int32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (names.size() < 2) return order;
     std::vector<std::string> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) keys.push_back(SortCollationKey(name));
-    std::vector<int32_t> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
     StableSortOrder(keys, order, ascending);
+    return order;
+}
+
+void SortNames(std::vector<std::string>& names, bool ascending) {
+    if (names.size() < 2) return;
+    const std::vector<int32_t> order = NameOrder(names, ascending);
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
     for (int32_t i : order) sorted.push_back(std::move(names[static_cast<std::size_t>(i)]));

@@ -1,260 +1,253 @@
-// WalkDirectory: the block styles (0, 1, 4) and the tree style (2).
+// WalkDirectory: the block styles (0, 1, 4) and the tree style (2). Worker threads read
+// the directories ahead (DirectoryBlocks); this side takes the blocks in the one-thread
+// walk order and writes them, keeps the totals and the progress.
 #include "scan/Walker.h"
 
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "scan/DirectoryListing.h"
-#include "scan/FileRecordBuilder.h"
+#include "scan/DirectoryBlocks.h"
 #include "listing/Progress.h"
-#include "text/SizeText.h"
-#include "scan/Sort.h"
-#include "lang/Msg.h"
 
 namespace kartolin::scan {
-
-using lang::Msg;
 
 namespace {
 
 class WalkerBase {
 public:
-    WalkerBase(listing::RunContext& ctx, listing::Writer& out) : ctx_(ctx), out_(out), builder_(ctx) {}
+    WalkerBase(listing::RunContext& ctx, listing::Writer& out, WalkKind kind, const std::string& root,
+               listing::Share share)
+        : ctx_(ctx),
+          out_(out),
+          limits_(WalkLimits(ctx.settings)),
+          producer_(ctx, kind, limits_.workers, root, Formatters(out, limits_.workers)),
+          blocks_(limits_,
+                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+                  [&ctx] { return CancelRequested(ctx); }) {
+        blocks_.Start(StartTask(root, share));
+    }
 
 protected:
-
     bool ShouldStop() const { return CancelRequested(ctx_) || stopped_; }
     // Notes a writer's answer; true when the walk must end because of it.
     bool Stops(listing::Flow flow) {
         if (flow == listing::Flow::Stop) stopped_ = true;
         return stopped_;
     }
-    WalkOutcome Outcome() const { return stopped_ ? WalkOutcome::Stopped : WalkOutcome::Walked; }
-    bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
-    void ShowPath(const std::string& path) {
-        if (ctx_.progress) ctx_.progress->ShowPath(path);
+
+    // The next directory of the walk, reported and shown; nullopt when the walk ends.
+    std::optional<DirectoryBlock> Enter() {
+        std::optional<DirectoryBlock> block = blocks_.Next();
+        if (!block) return block;
+        if (ctx_.progress) ctx_.progress->ShowPath(block->path);
+        // A cancel that came while the directory was shown stops it, as if it came while
+        // the directory was read.
+        if (CancelRequested(ctx_)) {
+            block->outcome = ReadOutcome::Cancelled;
+            return block;
+        }
+        for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
+        return block;
     }
     void ReportShare(listing::Share share) {
         if (ctx_.progress && share != 0) ctx_.progress->SetProgress(share);
     }
+    // A block that has been written: its buffers go back to the workers.
+    void Written(DirectoryBlock&& block) { producer_.Recycle(std::move(block)); }
+    // Ends the walk, and the read-ahead with it (it may have ended early: cancelled, or the
+    // writer stopped the run).
+    WalkOutcome End() {
+        blocks_.Stop();
+        return stopped_ ? WalkOutcome::Stopped : WalkOutcome::Walked;
+    }
 
     listing::RunContext& ctx_;
     listing::Writer& out_;
-    FileRecordBuilder builder_;
-    bool stopped_ = false;
-};
-
-// What every walker keeps of an open directory.
-struct FrameBase {
-    std::string path;
-    int32_t level = 0;
-    listing::Share share = 0;
-    listing::Share childShare = 0;
-    std::size_t next = 0;  // the next entry to handle
-};
-
-// The walk's stack of open directories. Popped frames stay allocated, so the next
-// directory at that depth reuses their buffers; references into the stack do not survive
-// a Push.
-template <class Frame>
-class FrameStack {
-public:
-    Frame& Push(std::string path, int32_t level, listing::Share share) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& frame = frames_[depth_++];
-        frame.path = std::move(path);
-        frame.level = level;
-        frame.share = share;
-        frame.next = 0;
-        return frame;
-    }
-    void Pop() { --depth_; }
-    std::size_t depth() const { return depth_; }
-    Frame& top() { return frames_[depth_ - 1]; }
-    Frame& parent() { return frames_[depth_ - 2]; }
 
 private:
-    std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    bool stopped_ = false;
+    // The writer's formatters for the workers and the writer's thread, when it has them;
+    // none without workers.
+    static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
+        std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
+        if (workers == 0) return formatters;
+        for (std::size_t i = 0; i <= workers; ++i) {
+            std::unique_ptr<listing::BlockFormatter> formatter = out.MakeBlockFormatter();
+            if (!formatter) return {};
+            formatters.push_back(std::move(formatter));
+        }
+        return formatters;
+    }
+
+    ReadAheadLimits limits_;
+    DirectoryProducer producer_;
+    DirectoryReadAhead blocks_;  // last: its workers stop before the producer goes
 };
 
-// Styles 0, 1 and 4: a directory's entries are printed and released before its
-// subdirectories are walked, so one listing buffer serves the whole walk.
+// Styles 0, 1 and 4: a directory's entries are printed before its subdirectories are
+// walked; the walk keeps only the number of subdirectories still to come per level.
 class BlockWalker : public WalkerBase {
 public:
-    using WalkerBase::WalkerBase;
+    BlockWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, listing::Share share)
+        : WalkerBase(ctx, out, WalkKind::Blocks, root, share) {}
 
-    WalkOutcome Walk(const std::string& root, listing::Share share) {
-        Push(root, 0, share);
-        switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
-        case ReadOutcome::Cancelled: return Outcome();
-        case ReadOutcome::Read: break;
-        }
-        while (frames_.depth() > 0) {
-            Frame& frame = frames_.top();
-            if (frame.next < frame.subdirectories.size()) {
-                std::string child = ChildPath(frame.path, frame.subdirectories[frame.next++]);
-                const int32_t level = frame.level + 1;
-                const listing::Share childShare = frame.childShare;
-                Push(std::move(child), level, childShare);
-                const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Cancelled) return Outcome();
-                if (outcome == ReadOutcome::Failed) {
-                    ReportShare(frames_.top().share);  // done: it cannot be read
-                    frames_.Pop();
-                    if (ShouldStop()) return Outcome();
+    WalkOutcome Walk() {
+        std::vector<Open> open;  // the directories whose subdirectories are still to come
+        bool root = true;
+        while (std::optional<DirectoryBlock> block = Enter()) {
+            if (!root) --open.back().pending;
+            const ReadOutcome outcome = block->outcome;
+            bool closed = outcome == ReadOutcome::Failed;  // a subdirectory that failed is done with
+            if (outcome == ReadOutcome::Failed) {
+                if (root) return WalkOutcome::Unreadable;
+                ReportShare(block->share);  // done: it cannot be read
+            } else if (outcome == ReadOutcome::Cancelled) {
+                return End();
+            } else {
+                const DirectoryListing& listing = block->listing;
+                const listing::Flow flow =
+                    block->formatted
+                        ? out_.PrintFormattedDirectory(block->path, block->entries, block->text)
+                        : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
+                                              DirectorySummary(ctx_, listing));
+                if (Stops(flow)) return End();
+                const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes,
+                                listing::OwnShare(block->share, block->parts)};
+                if (self.pending == 0) {
+                    // A directory that walks no subdirectory is a leaf of the walk: it is
+                    // closed at once.
+                    Close(self);
+                    closed = !root;
+                } else {
+                    open.push_back(self);
                 }
-                continue;
             }
-            Close(frame);
-            frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each subdirectory walk
+            root = false;
+            Written(std::move(*block));
+            while (!open.empty() && open.back().pending == 0) {
+                Close(open.back());
+                open.pop_back();
+            }
+            if (closed && ShouldStop()) return End();  // after each subdirectory walk
         }
-        return Outcome();
+        return End();
     }
 
 private:
-    struct Frame : FrameBase {
-        int64_t listedCount = 0;
-        int64_t listedBytes = 0;
-        std::vector<std::string> subdirectories;  // to walk, in name order
+    struct Open {
+        std::size_t pending;  // subdirectories not yet entered
+        int64_t files;
+        int64_t bytes;
+        listing::Share own;  // what it reports itself when it is done
     };
 
-    void Push(std::string path, int32_t level, listing::Share share) {
-        frames_.Push(std::move(path), level, share).subdirectories.clear();
-    }
-
-    ReadOutcome Enter(Frame& frame) {
-        ShowPath(frame.path);
-        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, false, listing_);
-        if (outcome != ReadOutcome::Read) return outcome;
-
-        frame.listedCount = static_cast<int64_t>(listing_.count);
-        frame.listedBytes = listing_.bytes;
-        if (Stops(out_.PrintDirectory(frame.path, listing_.Records(), listing_.Order(), Summary(frame)))) {
-            return ReadOutcome::Cancelled;
-        }
-
-        if (Descends(frame.level) && ctx_.settings.Format != settings::kNoSubdirectories) {
-            frame.subdirectories.swap(listing_.subdirectories);
-            SortNames(frame.subdirectories, ctx_.settings.OrderAZ);
-            frame.childShare = listing::SplitShare(frame.share, frame.subdirectories.size());
-        }
-        return ReadOutcome::Read;
-    }
-
-    std::string Summary(const Frame& frame) const {
-        std::string summary = std::to_string(frame.listedCount);
-        summary += ' ';
-        summary += ctx_.messages[frame.listedCount == 1 ? Msg::FileSingular : Msg::FilesPlural];
-        summary += ", ";
-        summary += text::FormatSize(frame.listedBytes, lang::SizeUnits(ctx_.messages), ctx_.locale);
-        return summary;
-    }
-
-    void Close(const Frame& frame) {
-        ReportShare(listing::OwnShare(frame.share, frame.subdirectories.size()));
-        ctx_.totals.TotalBytes += frame.listedBytes;
-        ctx_.totals.TotalFiles += frame.listedCount;
+    void Close(const Open& directory) {
+        ReportShare(directory.own);
+        ctx_.totals.TotalBytes += directory.bytes;
+        ctx_.totals.TotalFiles += directory.files;
         ctx_.totals.TotalDirs += 1;
     }
 
-    DirectoryListing listing_;
-    FrameStack<Frame> frames_;
 };
 
 // Tree style: each directory keeps its listing until its last entry is printed; a
 // subdirectory's record waits only until its own enumeration has started or failed.
 class TreeWalker : public WalkerBase {
 public:
-    using WalkerBase::WalkerBase;
+    TreeWalker(listing::RunContext& ctx, listing::Writer& out, const std::string& root, listing::Share share)
+        : WalkerBase(ctx, out, WalkKind::Tree, root, share), root_(root) {}
 
-    WalkOutcome Walk(const std::string& root, listing::Share share) {
-        root_ = root;
-        Push(root, 0, share);
-        switch (Enter(frames_.top())) {
-        case ReadOutcome::Failed: return WalkOutcome::Unreadable;
-        case ReadOutcome::Cancelled: return Outcome();
-        case ReadOutcome::Read: break;
-        }
-        while (frames_.depth() > 0) {
-            Frame& frame = frames_.top();
-            if (frame.next < frame.listing.count) {
-                const auto index = static_cast<std::size_t>(frame.listing.order[frame.next++]);
-                const listing::FileRecord& record = frame.listing.records[index];
-                if (!frame.descends || !frame.listing.walkable[index]) {
-                    if (Stops(out_.PrintFileLine(root_, record)) || ShouldStop()) return Outcome();
+    WalkOutcome Walk() {
+        std::optional<DirectoryBlock> first = Enter();
+        if (!first) return End();  // cancelled before the start directory was read
+        if (first->outcome == ReadOutcome::Failed) return WalkOutcome::Unreadable;
+        if (first->outcome == ReadOutcome::Cancelled) return End();
+        frames_.push_back({std::move(*first)});
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
+            const DirectoryListing& listing = frame.block.listing;
+            if (frame.next < listing.count) {
+                const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
+                const listing::FileRecord& record = listing.records[index];
+                if (!Walked(frame, frame.next - 1)) {
+                    // Formatted ahead, the lines up to the next walked subdirectory go out at once.
+                    std::size_t last = frame.next - 1;
+                    if (frame.block.formatted) {
+                        while (last + 1 < listing.count && !Walked(frame, last + 1)) ++last;
+                    }
+                    const listing::Flow flow = PrintLines(frame.block, frame.next - 1, last, record);
+                    frame.next = last + 1;
+                    if (Stops(flow) || ShouldStop()) return End();
                     continue;
                 }
                 frame.walkedAny = true;
-                const std::string child = ChildPath(frame.path, record.Name);
-                const int32_t level = frame.level + 1;
-                const listing::Share childShare = frame.childShare;
-                Push(child, level, childShare);
-                // `frame` and `record` may have moved with the stack; use indices.
-                Frame& parent = frames_.parent();
-                const listing::FileRecord& pending = parent.listing.records[index];
-                const ReadOutcome outcome = Enter(frames_.top());
-                if (outcome == ReadOutcome::Failed) {
-                    ReportShare(frames_.top().share);  // done: it cannot be read
-                    frames_.Pop();  // not printed: its walk failed
-                    if (ShouldStop()) return Outcome();
+                std::optional<DirectoryBlock> child = Enter();
+                if (!child) return End();
+                if (child->outcome == ReadOutcome::Failed) {
+                    ReportShare(child->share);  // done: it cannot be read
+                    Written(std::move(*child));
+                    if (ShouldStop()) return End();  // not printed: its walk failed
                     continue;
                 }
-                if (Stops(out_.PrintFileLine(root_, pending))) return Outcome();
-                if (outcome == ReadOutcome::Cancelled || ShouldStop()) return Outcome();
+                if (Stops(PrintLines(frame.block, frame.next - 1, frame.next - 1, record))) return End();
+                if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return End();
+                frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
                 continue;
             }
             Close(frame);
-            frames_.Pop();
-            if (frames_.depth() > 0 && ShouldStop()) return Outcome();  // after each tree-list entry
+            Written(std::move(frame.block));
+            frames_.pop_back();
+            if (!frames_.empty() && ShouldStop()) return End();  // after each tree-list entry
         }
-        return Outcome();
+        return End();
     }
 
 private:
-    struct Frame : FrameBase {
-        bool descends = false;
+    struct Frame {
+        DirectoryBlock block;
+        std::size_t next = 0;
         bool walkedAny = false;
-        DirectoryListing listing;
     };
 
-    void Push(std::string path, int32_t level, listing::Share share) {
-        frames_.Push(std::move(path), level, share).walkedAny = false;
+    // True when the entry at `position` in the listing order is a subdirectory the walk enters.
+    bool Walked(const Frame& frame, std::size_t position) const {
+        const DirectoryListing& listing = frame.block.listing;
+        return Descends(frame.block.level) && listing.walkable[static_cast<std::size_t>(listing.order[position])];
     }
 
-    ReadOutcome Enter(Frame& frame) {
-        ShowPath(frame.path);
-        const ReadOutcome outcome = ReadDirectoryListing(ctx_, builder_, frame.path, frame.level, true, frame.listing);
-        if (outcome != ReadOutcome::Read) return outcome;
-        frame.descends = Descends(frame.level);
-        frame.childShare = listing::SplitShare(frame.share, frame.listing.subdirectories.size());
-        return ReadOutcome::Read;
+    // The tree-list lines of the entries at `first` .. `last` in the listing order; without
+    // formatting ahead only one, `record`.
+    listing::Flow PrintLines(const DirectoryBlock& block, std::size_t first, std::size_t last,
+                             const listing::FileRecord& record) {
+        if (!block.formatted) return out_.PrintFileLine(root_, record);
+        const std::size_t start = first == 0 ? 0 : block.lineEnds[first - 1];
+        return out_.PrintFormattedLine(std::string_view(block.text).substr(start, block.lineEnds[last] - start));
     }
+
+    bool Descends(int32_t level) const { return level < ctx_.settings.SubLevel || ctx_.settings.SubLevel == 0; }
 
     void Close(const Frame& frame) {
-        ReportShare(frame.walkedAny ? listing::OwnShare(frame.share, frame.listing.subdirectories.size()) : frame.share);
-        const int64_t files = static_cast<int64_t>(frame.listing.count) - frame.listing.directories;
-        ctx_.totals.TotalBytes += frame.listing.bytes;
+        ReportShare(frame.walkedAny ? listing::OwnShare(frame.block.share, frame.block.parts) : frame.block.share);
+        const DirectoryListing& listing = frame.block.listing;
+        const int64_t files = static_cast<int64_t>(listing.count) - listing.directories;
+        ctx_.totals.TotalBytes += listing.bytes;
         ctx_.totals.TotalFiles += files;
         if (files > 0) ctx_.totals.TotalDirs += 1;
     }
 
     std::string root_;
-    FrameStack<Frame> frames_;
+    std::vector<Frame> frames_;
 };
 
 }  // namespace
 
 WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,
                           listing::Share share) {
-    if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out).Walk(path, share);
-    return BlockWalker(ctx, out).Walk(path, share);
+    if (ctx.settings.Format == settings::kTreeStyle) return TreeWalker(ctx, out, path, share).Walk();
+    return BlockWalker(ctx, out, path, share).Walk();
 }
 
 }  // namespace kartolin::scan

@@ -106,6 +106,7 @@ struct Settings {
     // General group.
     std::string Path;  // default: the process's current directory at load time
     OutputTarget OutputTo = kToPrinter;
+    int32_t Threads = 0;   // the walk's threads; 0: one per core, 1: no read-ahead
 };
 
 // The date patterns of the DateFormat index.

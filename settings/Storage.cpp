@@ -146,6 +146,12 @@ kartolin::Status SettingsStorage::LoadAllSettings() {
     const auto outputTo = Lookup("OutputTo");
     settings_.OutputTo = static_cast<OutputTarget>(outputTo ? codec::ParseIntAs<int32_t>(*outputTo).value_or(0) : 0);
     if (callbacks_.SetOutputTo) callbacks_.SetOutputTo(settings_.OutputTo);
+    // The walk's threads belong to the machine, not to a listing: store only.
+    if (!run_.FilterFileMode) {
+        const auto threads = LookupStore("Threads");
+        settings_.Threads = threads ? codec::ParseIntAs<int32_t>(*threads).value_or(0) : 0;
+        if (settings_.Threads < 0) settings_.Threads = 0;
+    }
     return session.status();
 }
 
@@ -159,6 +165,7 @@ kartolin::Status SettingsStorage::SaveAllSettings() {
         WriteColumns();
         if (platform::KindOf(settings_.Path) == platform::PathKind::Directory) Put("Path", settings_.Path);
         Put("OutputTo", codec::FormatInt(settings_.OutputTo));
+        WriteStoreSetting("Threads", codec::FormatInt(settings_.Threads));
     });
 }
 

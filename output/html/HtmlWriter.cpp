@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "output/BlockFormatting.h"
 #include "output/Columns.h"
 #include "output/Fields.h"
 #include "output/Totals.h"
@@ -107,6 +108,20 @@ void HtmlWriter::WriteFileLine(std::string_view path, const listing::FileRecord&
         if (link) out_.Markup("</a>").EndLine();
     }
     out_.Markup("</tr>").EndLine();
+}
+
+std::unique_ptr<listing::BlockFormatter> HtmlWriter::MakeBlockFormatter() {
+    return out_.open() ? MakeWriterFormatter<HtmlWriter>(ctx_) : nullptr;
+}
+
+listing::Flow HtmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
+}
+
+listing::Flow HtmlWriter::PrintFormattedLine(std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
 }
 
 listing::Flow HtmlWriter::PrintDirectoryLine(const listing::DirRecord& dir) {

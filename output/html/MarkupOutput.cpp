@@ -27,6 +27,11 @@ void MarkupOutput::EndLine() {
     Flush();
 }
 
+void MarkupOutput::Lines(std::string_view lines) {
+    Flush();
+    if (open_) sink_->Write(lines);
+}
+
 void MarkupOutput::Close() {
     if (!open_) return;
     Flush();

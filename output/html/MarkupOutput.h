@@ -36,6 +36,8 @@ public:
 
     // Ends the line with CR LF and hands it to the sink.
     void EndLine();
+    // Hands finished lines to the sink as they are.
+    void Lines(std::string_view lines);
     // Writes what is left of an unfinished line (without a line end) and closes the sink.
     void Close();
 

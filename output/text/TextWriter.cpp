@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "output/BlockFormatting.h"
 #include "output/Columns.h"
 #include "output/Fields.h"
 #include "listing/OutputSink.h"
@@ -331,6 +332,20 @@ void TextWriter::WriteFileLine(const listing::FileRecord& record) {
         EndField(start);
     }
     WriteLine();
+}
+
+std::unique_ptr<listing::BlockFormatter> TextWriter::MakeBlockFormatter() {
+    return open_ ? MakeWriterFormatter<TextWriter>(ctx_) : nullptr;
+}
+
+listing::Flow TextWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+    if (open_) ctx_.sink->Write(text);
+    return listing::FlowOf(status());
+}
+
+listing::Flow TextWriter::PrintFormattedLine(std::string_view text) {
+    if (open_) ctx_.sink->Write(text);
+    return listing::FlowOf(status());
 }
 
 void TextWriter::AppendDirColumn(std::string_view number) {

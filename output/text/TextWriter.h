@@ -45,6 +45,10 @@ public:
     listing::Flow EndDocument() override;
     void AbortDocument() override;
     kartolin::Status status() const override;
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
     // The column widths of the current document, in characters (set by BeginDocument).
     float TextNameWidth() const { return nameWidth_; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "output/BlockFormatting.h"
 #include "output/Columns.h"
 #include "output/Fields.h"
 #include "platform/Time.h"
@@ -75,6 +76,23 @@ listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const l
 
 void XmlWriter::Element(std::string_view name, std::string_view text) {
     out_.Markup("<").Markup(name).Markup(">").Text(text).Markup("</").Markup(name).Markup(">");
+}
+
+std::unique_ptr<listing::BlockFormatter> XmlWriter::MakeBlockFormatter() {
+    // A tree-list line closes the directory elements above it: it depends on the lines
+    // before it, so the tree style is formatted here.
+    if (ctx_.settings.Format == settings::kTreeStyle) return nullptr;
+    return out_.open() ? MakeWriterFormatter<XmlWriter>(ctx_) : nullptr;
+}
+
+listing::Flow XmlWriter::PrintFormattedDirectory(std::string_view, std::size_t, std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
+}
+
+listing::Flow XmlWriter::PrintFormattedLine(std::string_view text) {
+    out_.Lines(text);
+    return listing::FlowOf(status());
 }
 
 void XmlWriter::CloseDirectoriesAbove(int32_t level) {

@@ -27,6 +27,10 @@ public:
     listing::Flow EndDocument() override;
     void AbortDocument() override;
     kartolin::Status status() const override { return out_.status(); }
+    std::unique_ptr<listing::BlockFormatter> MakeBlockFormatter() override;
+    [[nodiscard]] listing::Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
+                                                        std::string_view text) override;
+    [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
     // Directory elements opened by PrintFileLine or PrintDirectoryLine and not yet closed.
     int32_t OpenDirs() const { return openDirs_; }

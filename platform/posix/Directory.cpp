@@ -1,15 +1,17 @@
-// Directory enumeration on POSIX: readdir on an opened directory plus one fstatat per entry
+// Directory enumeration on Linux: getdents64 on an opened directory plus one fstatat per entry
 // relative to the directory's descriptor.
 #include "platform/Directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/Attributes.h"
 #include "platform/posix/Shared.h"
@@ -30,8 +32,13 @@ uint32_t AttributesOf(const struct stat& st, const char* name) {
     return attributes;
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
 void FillFromStat(DirEntry& entry, const struct stat& st, const char* name) {
     entry.attributes = AttributesOf(st, name);
+    entry.identity = IdentityOf(st);
     entry.size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
     entry.mtime = static_cast<int64_t>(st.st_mtim.tv_sec);
 }
@@ -41,6 +48,12 @@ void FillDangling(DirEntry& entry, const struct stat& linkStat, const char* name
     entry.attributes = kAttrSystem | (name[0] == '.' ? kAttrHidden : 0u);
     entry.size = 0;
     entry.mtime = static_cast<int64_t>(linkStat.st_mtim.tv_sec);
+    entry.identity = IdentityOf(linkStat);
+}
+
+// The message of a subdirectory that is no longer what its parent's enumeration saw.
+kartolin::Error Replaced(const std::string& path) {
+    return kartolin::FailureError(Failure::Replaced, path, {}, ESTALE, false);
 }
 
 const char* BaseName(const std::string& path) {
@@ -104,13 +117,70 @@ int StatAt(const std::string& path, struct stat& st, int flags) {
 
 }  // namespace
 
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+DirectoryHandle::~DirectoryHandle() {
+    if (fd_ >= 0) close(fd_);
+}
+
+namespace {
+
+// The entries of an open directory, read in batches straight from the descriptor
+// (getdents64), so that no DIR stream owns it: when the enumeration ends, the same
+// descriptor is kept for opening the subdirectories.
+class EntryStream {
+public:
+    // The next entry; null at the end, or on a read error (then error() is its errno).
+    const struct dirent64* Next(int fd) {
+        if (pos_ == end_) {
+            if (done_) return nullptr;
+            if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+            const ssize_t n = getdents64(fd, buffer_.get(), kBufferSize);
+            if (n <= 0) {
+                if (n < 0) error_ = errno;
+                done_ = true;
+                return nullptr;
+            }
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(n);
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
+        pos_ += entry->d_reclen;
+        return entry;
+    }
+    int error() const { return error_; }
+    // Ends the enumeration and gives the buffer back.
+    void Finish() {
+        buffer_.reset();
+        pos_ = end_ = 0;
+        done_ = true;
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 32 * 1024;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool done_ = false;
+    int error_ = 0;
+};
+
+}  // namespace
+
 struct DirectoryReader::Impl {
-    DIR* dir = nullptr;
     int fd = -1;
+    EntryStream entries;
     std::string path;
     std::optional<kartolin::Error> error;
+    FileIdentity identity;
     ~Impl() {
-        if (dir) closedir(dir);
+        if (fd >= 0) close(fd);
     }
 };
 
@@ -119,30 +189,76 @@ DirectoryReader::DirectoryReader(DirectoryReader&&) noexcept = default;
 DirectoryReader& DirectoryReader::operator=(DirectoryReader&&) noexcept = default;
 DirectoryReader::~DirectoryReader() = default;
 
+namespace {
+
+// A reader over an open descriptor (which it takes over).
+std::unique_ptr<DirectoryReader::Impl> Adopt(int fd, const std::string& path, const FileIdentity& identity) {
+    auto impl = std::make_unique<DirectoryReader::Impl>();
+    impl->fd = fd;
+    impl->path = path;
+    impl->identity = identity;
+    return impl;
+}
+
+}  // namespace
+
 kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path) {
     const AtPath at(path.empty() ? std::string(".") : path);
     if (at.error() != 0) return ErrnoError(Failure::OpenDirectory, path, at.error());
     const int fd = openat(at.dirfd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return ErrnoError(Failure::OpenDirectory, path, errno);
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
+    struct stat st;
+    const FileIdentity identity = fstat(fd, &st) == 0 ? IdentityOf(st) : FileIdentity{};
+    return DirectoryReader(Adopt(fd, path, identity));
+}
+
+kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHandle& parent, std::string_view name,
+                                                             const std::string& path, const FileIdentity& listed) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    if (!parent.empty()) {
+        const std::string child(name);
+        fd = openat(parent.fd_, child.c_str(), kFlags);
+    } else {
+        const AtPath at(path);
+        if (at.error() != 0) return ErrnoError(Failure::OpenDirectory, path, at.error());
+        fd = openat(at.dirfd(), at.name(), kFlags);
+    }
+    if (fd < 0) {
+        // A link or a file where the enumeration saw a directory.
+        if (errno == ELOOP || errno == ENOTDIR) return Replaced(path);
+        return ErrnoError(Failure::OpenDirectory, path, errno);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
         const int code = errno;
         close(fd);
         return ErrnoError(Failure::OpenDirectory, path, code);
     }
-    auto impl = std::make_unique<Impl>();
-    impl->dir = dir;
-    impl->fd = fd;
-    impl->path = path;
-    return DirectoryReader(std::move(impl));
+    const FileIdentity opened = IdentityOf(st);
+    if (listed.known && opened != listed) {
+        close(fd);
+        return Replaced(path);
+    }
+    return DirectoryReader(Adopt(fd, path, opened));
+}
+
+const FileIdentity& DirectoryReader::identity() const { return impl_->identity; }
+
+DirectoryHandle DirectoryReader::Keep() {
+    // The enumeration's buffer goes now; its descriptor stays open in the handle.
+    impl_->entries.Finish();
+    return DirectoryHandle(std::exchange(impl_->fd, -1));
 }
 
 bool DirectoryReader::Next(DirEntry& entry) {
+    if (impl_->fd < 0) return false;  // kept
     for (;;) {
-        errno = 0;
-        const struct dirent* d = readdir(impl_->dir);
+        const struct dirent64* d = impl_->entries.Next(impl_->fd);
         if (!d) {
-            if (errno != 0) impl_->error = ErrnoError(Failure::ReadDirectory, impl_->path, errno);
+            if (impl_->entries.error() != 0) {
+                impl_->error = ErrnoError(Failure::ReadDirectory, impl_->path, impl_->entries.error());
+            }
             return false;
         }
         const char* name = d->d_name;
@@ -200,6 +316,12 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
         FillDangling(entry, linkStat, entry.name.c_str());
     }
     return entry;
+}
+
+std::size_t OpenHandleLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 PathKind KindOf(const std::string& path) {

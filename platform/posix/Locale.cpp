@@ -141,6 +141,8 @@ std::string CollationKey(std::string_view text) {
     return key;
 }
 
+bool CollationIsByteOrder() { return CollatesByBytes(); }
+
 std::string ToLower(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towlower(c); }, AsciiLower); }
 std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towupper(c); }, AsciiUpper); }
 

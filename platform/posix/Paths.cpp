@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/posix/Shared.h"
@@ -62,11 +63,42 @@ kartolin::Result<std::string> PrivateTempDirectory() {
     return dir;
 }
 
+namespace {
+
+// Set by a launcher for the program it starts instead of itself.
+constexpr const char* kLauncherVariable = "KARTOLIN_LAUNCHER";
+
+}  // namespace
+
 std::string ExecutablePath() {
+    const std::string launcher = Env(kLauncherVariable);
+    if (!launcher.empty() && launcher[0] == '/') return launcher;
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0) return {};
     return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::string HelperProgramPath(std::string_view name) {
+    const std::string exeDir = DirectoryOf(ExecutablePath());
+    const std::string installed = exeDir + "/../libexec/kartolin/" + std::string(name);
+    if (access(installed.c_str(), X_OK) == 0) return installed;
+    return exeDir + "/" + std::string(name);
+}
+
+kartolin::Error RunHelperProgram(const std::string& program, std::span<char* const> argv) {
+    // The helper is told who started it, so that it finds the data files and names the
+    // launcher in the Send To entry.
+    const std::string self = ExecutablePath();
+    setenv(kLauncherVariable, self.c_str(), 1);
+    std::vector<char*> args(argv.begin(), argv.end());
+    std::string name = program;
+    if (args.empty()) args.push_back(name.data());
+    args.push_back(nullptr);
+    execv(program.c_str(), args.data());
+    const int code = errno;
+    unsetenv(kLauncherVariable);
+    return ErrnoError(Failure::Start, program, code);
 }
 
 std::string DataDirectory() {

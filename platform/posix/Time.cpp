@@ -1,5 +1,7 @@
 #include "platform/Time.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 
 namespace kartolin::platform {
@@ -66,21 +68,71 @@ std::optional<int64_t> FromLocalTime(const LocalDateTime& local) {
 
 int64_t NowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
-LocalDateTime LocalTimeCache::Convert(int64_t utcSeconds) {
-    int64_t hour = utcSeconds / 3600 * 3600;
-    if (utcSeconds < 0 && hour != utcSeconds) hour -= 3600;
-    if (!valid_ || hour != hourStart_) {
-        long first = 0;
-        long last = 0;
-        if (!Offset(hour, first) || !Offset(hour + 3599, last) || first != last) {
-            valid_ = false;
-            return ToLocalTime(utcSeconds);  // the offset changes within this hour
+namespace {
+
+// How far one stretch reaches at most on either side of the time that found it, and the
+// longest step taken while looking for its end. Offsets change at most a few times a year;
+// two changes within one step would go unseen, and no zone has them a week apart.
+constexpr int64_t kReach = int64_t{366} * 86400;
+constexpr int64_t kLongestStep = int64_t{7} * 86400;
+constexpr std::size_t kMostStretches = 512;
+
+// The last second from `from` towards `direction` (+1 or -1) that still has `offset`,
+// within kReach.
+int64_t EdgeOf(int64_t from, long offset, int direction) {
+    int64_t good = from;
+    int64_t step = 3600;
+    int64_t bad = 0;
+    for (;;) {
+        const int64_t probe = good + direction * step;
+        long at = 0;
+        if ((probe - from) * direction > kReach) return good;
+        if (!Offset(probe, at) || at != offset) {
+            bad = probe;
+            break;
         }
-        hourStart_ = hour;
-        offset_ = first;
-        valid_ = true;
+        good = probe;
+        step = std::min(step * 2, kLongestStep);
     }
-    return FromLocalSeconds(utcSeconds + offset_);
+    while ((bad - good) * direction > 1) {
+        const int64_t middle = good + (bad - good) / 2;
+        long at = 0;
+        if (Offset(middle, at) && at == offset) {
+            good = middle;
+        } else {
+            bad = middle;
+        }
+    }
+    return good;
+}
+
+}  // namespace
+
+const LocalTimeCache::Stretch* LocalTimeCache::Find(int64_t utcSeconds) const {
+    auto after = std::upper_bound(stretches_.begin(), stretches_.end(), utcSeconds,
+                                  [](int64_t t, const Stretch& s) { return t < s.first; });
+    if (after == stretches_.begin()) return nullptr;
+    const Stretch& candidate = *(after - 1);
+    return utcSeconds <= candidate.last ? &candidate : nullptr;
+}
+
+LocalDateTime LocalTimeCache::Convert(int64_t utcSeconds) {
+    if (const Stretch* known = Find(utcSeconds)) return FromLocalSeconds(utcSeconds + known->offset);
+    long offset = 0;
+    // Times too far out for the edge search to stay in range are converted one by one.
+    if (utcSeconds < INT64_MIN / 4 || utcSeconds > INT64_MAX / 4 || !Offset(utcSeconds, offset)) {
+        return ToLocalTime(utcSeconds);
+    }
+    const Stretch found{EdgeOf(utcSeconds, offset, -1), EdgeOf(utcSeconds, offset, +1), offset};
+    if (stretches_.size() >= kMostStretches) stretches_.clear();  // times all over the calendar
+    auto at = std::upper_bound(stretches_.begin(), stretches_.end(), found.first,
+                               [](int64_t t, const Stretch& s) { return t < s.first; });
+    // A stretch found from a neighbour's far end may overlap it: keep the neighbours apart.
+    Stretch fitted = found;
+    if (at != stretches_.begin()) fitted.first = std::max(fitted.first, (at - 1)->last + 1);
+    if (at != stretches_.end()) fitted.last = std::min(fitted.last, at->first - 1);
+    if (fitted.first <= utcSeconds && utcSeconds <= fitted.last) stretches_.insert(at, fitted);
+    return FromLocalSeconds(utcSeconds + offset);
 }
 
 }  // namespace kartolin::platform

@@ -51,9 +51,34 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
+// The volume serial number and file ID of the directory at `path`, after every link and
+// junction: what a walk compares with the directories above it.
+FileIdentity IdentityOfDirectory(const std::string& path) {
+    const HANDLE handle = CreateFileW(win32::SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok) return {};
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+}
+
 }  // namespace
 
+// Windows opens subdirectories by path: the handle stays empty.
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+    fd_ = other.fd_;
+    other.fd_ = -1;
+    return *this;
+}
+DirectoryHandle::~DirectoryHandle() = default;
+
 struct DirectoryReader::Impl {
+    FileIdentity identity;
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW pending{};  // the entry that FindFirstFileW gave, not yet returned
     bool havePending = false;
@@ -81,7 +106,24 @@ kartolin::Result<DirectoryReader> DirectoryReader::Open(const std::string& path)
     } else {
         impl->havePending = true;
     }
+    impl->identity = IdentityOfDirectory(path);
     return DirectoryReader(std::move(impl));
+}
+
+// The walk refuses a directory that is one of its ancestors (compared by identity), so a
+// link or junction loop ends; nothing more can be checked by path here.
+kartolin::Result<DirectoryReader> DirectoryReader::OpenChild(const DirectoryHandle&, std::string_view,
+                                                             const std::string& path, const FileIdentity&) {
+    return Open(path);
+}
+
+const FileIdentity& DirectoryReader::identity() const { return impl_->identity; }
+
+DirectoryHandle DirectoryReader::Keep() {
+    if (impl_->find != INVALID_HANDLE_VALUE) FindClose(impl_->find);
+    impl_->find = INVALID_HANDLE_VALUE;
+    impl_->havePending = false;
+    return DirectoryHandle();
 }
 
 bool DirectoryReader::Next(DirEntry& entry) {
@@ -126,6 +168,9 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
     }
     return entry;
 }
+
+// Windows counts no handles against a small per-process limit.
+std::size_t OpenHandleLimit() { return 16384; }
 
 PathKind KindOf(const std::string& path) {
     if (path.empty()) return PathKind::Missing;

@@ -121,6 +121,9 @@ std::string CollationKey(std::string_view text) {
     return out;
 }
 
+// Windows compares with CompareStringEx: never plain bytes.
+bool CollationIsByteOrder() { return false; }
+
 std::string ToLower(std::string_view text) { return MapCase(text, LCMAP_LOWERCASE); }
 std::string ToUpper(std::string_view text) { return MapCase(text, LCMAP_UPPERCASE); }
 

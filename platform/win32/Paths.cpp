@@ -75,6 +75,16 @@ std::string ExecutablePath() {
     }
 }
 
+// The Windows build has no helper program: its windows are not built.
+std::string HelperProgramPath(std::string_view name) {
+    const std::string program = ExecutablePath();
+    return program.substr(0, program.find_last_of('\\') + 1) + std::string(name);
+}
+
+kartolin::Error RunHelperProgram(const std::string& program, std::span<char* const>) {
+    return kartolin::FailureError(Failure::Start, program, "not available on Windows", ERROR_NOT_SUPPORTED, false);
+}
+
 std::string DataDirectory() {
     const std::string fromEnv = Env(L"KARTOLIN_DATA_DIR");
     if (!fromEnv.empty()) return fromEnv;

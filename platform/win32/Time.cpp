@@ -3,6 +3,8 @@
 // at the given date), and FileTimeToSystemTime gives the calendar fields.
 #include "platform/Time.h"
 
+#include <climits>
+
 #include "platform/win32/WinText.h"
 
 namespace kartolin::platform {
@@ -61,17 +63,15 @@ int64_t NowSeconds() {
     return win32::UnixSecondsOf(now);
 }
 
+const LocalTimeCache::Stretch* LocalTimeCache::Find(int64_t) const {
+    return stretches_.empty() ? nullptr : &stretches_.front();
+}
+
 LocalDateTime LocalTimeCache::Convert(int64_t utcSeconds) {
-    // The bias does not depend on the date converted, only on the clock: one lookup an hour
-    // of entries, like the POSIX cache.
-    int64_t hour = utcSeconds / 3600 * 3600;
-    if (utcSeconds < 0 && hour != utcSeconds) hour -= 3600;
-    if (!valid_ || hour != hourStart_) {
-        hourStart_ = hour;
-        offset_ = static_cast<long>(CurrentBias(hour));
-        valid_ = true;
-    }
-    return CivilOf(utcSeconds + offset_);
+    // The bias does not depend on the date converted, only on the clock: one stretch covers
+    // every time.
+    if (!Find(utcSeconds)) stretches_.push_back({INT64_MIN, INT64_MAX, static_cast<long>(CurrentBias(utcSeconds))});
+    return CivilOf(utcSeconds + stretches_.front().offset);
 }
 
 }  // namespace kartolin::platform

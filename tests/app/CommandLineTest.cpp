@@ -143,6 +143,28 @@ TEST(CommandLineParse, AcceptsEveryForm) {
     }
 }
 
+// -j sets the walk's threads without making PATH a -d PATH.
+TEST(CommandLineParse, Threads) {
+    const struct {
+        std::vector<std::string> args;
+        int32_t threads;
+        bool switchMode;
+    } cases[] = {
+        {{"-j", "0"}, 0, false},
+        {{"-j8", "/srv"}, 8, false},
+        {{"--threads=1", "-g", "/srv"}, 1, true},
+        {{"--thr", "1024"}, 1024, false},
+        {{"-j", "4", "-j", "2"}, 2, false},  // the last one counts
+    };
+    for (const auto& c : cases) {
+        const auto result = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(result)) << c.args[0];
+        const CommandLine& line = std::get<CommandLine>(result);
+        EXPECT_EQ(line.threads, c.threads) << c.args[0];
+        EXPECT_EQ(line.switchMode, c.switchMode) << c.args[0];
+    }
+}
+
 TEST(CommandLineParse, EveryTypeLetter) {
     for (char letter : std::string("ptahcxdj")) {
         const auto result = Parse({"-t", std::string(1, letter)});
@@ -180,6 +202,13 @@ TEST(CommandLineParse, RejectsFaults) {
         {{"--delete-sendto", "-g"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
         {{"-g", "--delete-sendto"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
         {{"--delete-sendto", "/home"}, ErrorKind::kDeleteSendToNotAlone, "only argument"},
+        {{"-j"}, ErrorKind::kMissingArgument, "\"-j\""},
+        {{"-j", "x"}, ErrorKind::kBadThreads, "\"-j\""},
+        {{"-j", "-1"}, ErrorKind::kBadThreads, "0 (one per core) to 1024"},
+        {{"-j", "1025"}, ErrorKind::kBadThreads, "1024"},
+        {{"-j", "4x"}, ErrorKind::kBadThreads, "\"-j\""},
+        {{"--threads="}, ErrorKind::kBadThreads, "--threads"},
+        {{"--threads=99999999999"}, ErrorKind::kBadThreads, "--threads"},
     };
     for (const BadCase& c : cases) {
         std::string joined;

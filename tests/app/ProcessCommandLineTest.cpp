@@ -126,6 +126,21 @@ TEST(ProcessCommandLine, FilterFileLoadedFirstAndOverriddenByTheOthers) {
     EXPECT_FALSE(f.run.FilterFileMode);  // switched off again after the load
 }
 
+// The walk's threads are the machine's: stored, given by -j, never taken from a filter file.
+TEST(ProcessCommandLine, ThreadsFromTheStoreAndMinusJNotFromAFilterFile) {
+    Fixture f;
+    f.store.Set(settings::kStoreSection, "Threads", "3");
+    EXPECT_TRUE(f.storage.LoadAllSettings().ok());
+    EXPECT_EQ(f.settings.Threads, 3);
+    f.tree.File("t.ktf", std::string("[Kartolin 3.5]\r\nThreads=7\r\nFormat=2\r\n"), kTime);
+    EXPECT_EQ(f.Process({"-f", f.tree.Path("t.ktf")}), std::nullopt);
+    EXPECT_EQ(f.settings.Threads, 3);
+    EXPECT_EQ(f.Process({"-j", "5", "-f", f.tree.Path("t.ktf")}), std::nullopt);
+    EXPECT_EQ(f.settings.Threads, 5);
+    EXPECT_EQ(f.Process({"-j", "6"}), std::nullopt);  // without switches too
+    EXPECT_EQ(f.settings.Threads, 6);
+}
+
 TEST(ProcessCommandLine, FilterFileErrors) {
     Fixture f;
     EXPECT_EQ(f.Process({"-f", f.tree.Path("none.ktf")}), "Filter file \"" + f.tree.Path("none.ktf") + "\" not found.");

@@ -5,19 +5,7 @@
 # $1: the kartolin binary.
 set -u
 KARTOLIN=$1
-HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kartolin-signals-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
-export XDG_RUNTIME_DIR="$WORK/runtime" KARTOLIN_DATA_DIR="$HERE/../../resources"
-export TZ=UTC LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/script_env.sh" signals
 
 # 60 000 empty files in 200 folders: a run long enough to be interrupted.
 TREE="$WORK/tree"
@@ -28,12 +16,13 @@ done
 
 # --- Ctrl-C -----------------------------------------------------------------------------
 # The listing is written to a hidden file beside its name; a cancel renames what it holds
-# into place.
-OUT="$WORK/cancelled.txt"
-"$KARTOLIN" -t t -o "$OUT" -g "$TREE" 2>"$WORK/cancel.err" &
+# into place. With the walk on one thread and with sixteen reading ahead: the same end.
+for threads in 1 16; do
+OUT="$WORK/cancelled-$threads.txt"
+"$KARTOLIN" -j "$threads" -t t -o "$OUT" -g "$TREE" 2>"$WORK/cancel.err" &
 pid=$!
 for _ in $(seq 1 2000); do
-    written=$(compgen -G "$WORK/.cancelled.txt.kartolin-*" | head -n 1)
+    written=$(compgen -G "$WORK/.cancelled-$threads.txt.kartolin-*" | head -n 1)
     [ -n "$written" ] && [ -s "$written" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.005
@@ -41,14 +30,15 @@ done
 kill -INT "$pid" 2>/dev/null
 wait "$pid"
 status=$?
-[ "$status" -eq 130 ] || fail "Ctrl-C: exit status $status, expected 130 ($(cat "$WORK/cancel.err"))"
-[ -s "$OUT" ] || fail "Ctrl-C: the partial file is missing or empty"
-grep -q 'file-with-a-fairly-long-name' "$OUT" || fail "Ctrl-C: the partial file holds no entries"
+[ "$status" -eq 130 ] || fail "Ctrl-C, -j $threads: exit status $status, expected 130 ($(cat "$WORK/cancel.err"))"
+[ -s "$OUT" ] || fail "Ctrl-C, -j $threads: the partial file is missing or empty"
+grep -q 'file-with-a-fairly-long-name' "$OUT" || fail "Ctrl-C, -j $threads: the partial file holds no entries"
 if grep -Eq 'files? in [0-9]+ director|free of' "$OUT"; then
-    fail "Ctrl-C: the partial file has the closing lines"
+    fail "Ctrl-C, -j $threads: the partial file has the closing lines"
 fi
 lines=$(grep -c 'file-with-a-fairly-long-name' "$OUT")
-[ "$lines" -lt 60000 ] || fail "Ctrl-C: all $lines entries were written; the run was not cancelled"
+[ "$lines" -lt 60000 ] || fail "Ctrl-C, -j $threads: all $lines entries were written; the run was not cancelled"
+done
 
 # A completed run of the same tree ends with the closing lines (the check above can fail).
 "$KARTOLIN" -t t -o "$WORK/complete.txt" -g "$TREE" || fail "complete run: exit status $?"

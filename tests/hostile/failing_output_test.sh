@@ -109,6 +109,13 @@ for d in $(seq 1 100); do
 done
 mkdir -p "$WORK/shared"
 chmod 777 "$WORK/shared"
+# --- a full disk under a walk that reads ahead -----------------------------------------
+# The first failed write stops the workers: the run ends with the failure, not after the tree.
+for threads in 1 16; do
+    "${AS_USER[@]}" "$KARTOLIN" -j "$threads" -t t -o /dev/full -g "$BIG" >"$WORK/out" 2>"$WORK/err"
+    expect_failure "-j $threads -t t -o /dev/full (large tree)" /dev/full $? "$WORK/out" "$WORK/err"
+done
+
 for t in t x h; do
     out="$WORK/shared/deleted.$t"
     "${AS_USER[@]}" "$KARTOLIN" -t "$t" -o "$out" -g "$BIG" >"$WORK/out" 2>"$WORK/err" &

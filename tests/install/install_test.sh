@@ -29,4 +29,11 @@ unset KARTOLIN_DATA_DIR
 mkdir -p "$work/tree" && : > "$work/tree/a.txt"
 "$p/bin/kartolin" -t t -o - -g "$work/tree" > "$work/out" || fail "the installed program does not run"
 grep -q "^Directory " "$work/out" || fail "the installed program did not find its language file"
+# With Qt, the windows, printing and PDF files are the program in libexec/kartolin, which
+# the installed kartolin hands them to; it finds the same data directory.
+if [ -x "$build/kartolin-gui" ]; then
+  [ -x "$p/libexec/kartolin/kartolin-gui" ] || fail "missing libexec/kartolin/kartolin-gui"
+  "$p/bin/kartolin" -t d -o "$work/list.pdf" -g "$work/tree" || fail "the installed program writes no PDF"
+  head -c 5 "$work/list.pdf" | grep -q '%PDF-' || fail "the installed program's PDF is no PDF"
+fi
 echo "1 passed, 0 failed"

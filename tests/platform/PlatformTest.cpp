@@ -104,6 +104,67 @@ TEST(DirectoryReader, SocketIsSystemAndMissingDirectoryFails) {
     EXPECT_EQ(platform::KindOf(tree.root()), platform::PathKind::Directory);
 }
 
+// A subdirectory opened for the walk: only the directory that the parent's enumeration saw
+// is entered; a link, a file or another directory in its place is refused as replaced.
+TEST(DirectoryReader, OpenChildEntersOnlyTheDirectoryThatWasListed) {
+    TempTree tree;
+    tree.File("real/inside.txt", uint64_t{1}, UtcSeconds(2020, 1, 1));
+    tree.File("other/elsewhere.txt", uint64_t{1}, UtcSeconds(2020, 1, 1));
+    tree.File("file.txt", uint64_t{1}, UtcSeconds(2020, 1, 1));
+    ASSERT_EQ(symlink("real", tree.Path("link").c_str()), 0);
+
+    // What the enumeration of the root saw of each entry.
+    std::map<std::string, platform::FileIdentity> listed;
+    {
+        auto root = platform::DirectoryReader::Open(tree.root());
+        ASSERT_TRUE(root.ok());
+        platform::DirEntry entry;
+        while (root->Next(entry)) listed[entry.name] = entry.identity;
+        EXPECT_TRUE(listed.at("real").known);
+        EXPECT_EQ(listed.at("link"), listed.at("real"));  // a link is seen as what it leads to
+        EXPECT_NE(listed.at("other"), listed.at("real"));
+    }
+    auto root = platform::DirectoryReader::Open(tree.root());
+    ASSERT_TRUE(root.ok());
+    struct stat st;
+    ASSERT_EQ(stat(tree.root().c_str(), &st), 0);
+    EXPECT_EQ(root->identity(), (platform::FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true}));
+    const platform::DirectoryHandle kept = root->Keep();
+    ASSERT_FALSE(kept.empty());
+    const platform::DirectoryHandle byPath;  // no handle: the same checks on the whole path
+
+    struct Case {
+        const char* name;
+        const char* identityOf;  // whose listed identity the walk expects
+        bool enters;
+        const char* reason;  // in the message when refused
+    } cases[] = {
+        {"real", "real", true, ""},
+        {"link", "real", false, "replaced"},   // never through a link
+        {"real", "other", false, "replaced"},  // another directory than the one listed
+        {"file.txt", "real", false, "replaced"},
+        {"gone", "real", false, "No such file"},
+    };
+    for (const platform::DirectoryHandle* parent : {&kept, &byPath}) {
+        for (const Case& c : cases) {
+            const platform::FileIdentity expected =
+                listed.count(c.identityOf) ? listed.at(c.identityOf) : platform::FileIdentity{};
+            auto child = platform::DirectoryReader::OpenChild(*parent, c.name, tree.Path(c.name), expected);
+            const std::string how = std::string(c.name) + (parent == &kept ? " from the handle" : " by path");
+            ASSERT_EQ(child.ok(), c.enters) << how;
+            if (child.ok()) {
+                platform::DirEntry entry;
+                ASSERT_TRUE(child->Next(entry)) << how;
+                EXPECT_EQ(entry.name, "inside.txt") << how;
+                EXPECT_EQ(child->identity(), expected) << how;
+            } else {
+                EXPECT_NE(child.error().message.find(c.reason), std::string::npos) << how << ": " << child.error().message;
+                EXPECT_NE(child.error().message.find(tree.Path(c.name)), std::string::npos) << how;
+            }
+        }
+    }
+}
+
 TEST(LocalTimeCache, AgreesWithFullConversionAcrossDaylightSavingChanges) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
@@ -124,6 +185,36 @@ TEST(LocalTimeCache, AgreesWithFullConversionAcrossDaylightSavingChanges) {
     const auto utc = platform::ToLocalTime(UtcSeconds(1999, 12, 31, 23, 59, 58));
     EXPECT_EQ(utc, (platform::LocalDateTime{1999, 12, 31, 23, 59, 58}));
     EXPECT_EQ(platform::FromLocalTime(utc), UtcSeconds(1999, 12, 31, 23, 59, 58));
+}
+
+// Times all over the calendar, in no order: the cache keeps many stretches, each from one
+// offset change to the next, and must agree with the full conversion at every second,
+// including the seconds next to each change.
+TEST(LocalTimeCache, AgreesWithFullConversionForTimesInAnyOrder) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const char* zone : {"Europe/Berlin", "America/Sao_Paulo", "Africa/Casablanca", "Australia/Lord_Howe",
+                             "Asia/Kolkata", "UTC"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        platform::LocalTimeCache cache;
+        uint64_t state = 88172645463325252ull;
+        for (int i = 0; i < 20000; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            const int64_t t = UtcSeconds(1970, 1, 1) + static_cast<int64_t>(state % uint64_t{2240000000});
+            ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+        }
+        // Each side of the changes of 2021 (Berlin's), second by second.
+        for (int64_t change : {UtcSeconds(2021, 3, 28, 1), UtcSeconds(2021, 10, 31, 1)}) {
+            for (int64_t t = change - 3; t <= change + 3; ++t) {
+                ASSERT_EQ(cache.Convert(t), platform::ToLocalTime(t)) << zone << " " << t;
+            }
+        }
+    }
+    setenv("TZ", saved.c_str(), 1);
+    tzset();
 }
 
 TEST(Files, AtomicWriteReplacesOrLeavesThePreviousFile) {

@@ -10,6 +10,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/Directory.h"
+#include "platform/Locale.h"
 #include "scan/Filter.h"
 #include "scan/Sort.h"
 #include "scan/Walker.h"
@@ -135,6 +136,26 @@ TEST(SortNames, UsesTheLocaleCollation) {
     scan::SortNames(names, true);
     std::setlocale(LC_COLLATE, saved.c_str());
     EXPECT_EQ(names, (std::vector<std::string>{"apfel", "\xC3\x84pfel", "Birne", "zebra"}));
+}
+
+// The fast path of the collation keys (byte order, plain ASCII) gives the bytes of the
+// general one, for keys of every kind, in the C locale and in a collating one.
+TEST(SortCollationKeyInto, GivesTheKeyOfTheGeneralPath) {
+    const char* const keys[] = {"breadme.txt", "aDocs", "b000000000001024Report.PDF", "b202103040506a b",
+                                "btxt  .Notes.TXT", "b\xC3\x84pfel", "b\xFF\xFE" "bad", "a", "", "bA\x7F~"};
+    const std::string saved = std::setlocale(LC_COLLATE, nullptr);
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_COLLATE, locale)) continue;
+        for (const char* key : keys) {
+            for (bool folded : {true, false}) {
+                const std::string general = folded ? platform::CollationKey(key) : scan::SortCollationKey(key);
+                std::string fast = "left over from the last entry";
+                scan::SortCollationKeyInto(key, folded, platform::CollationIsByteOrder(), fast);
+                EXPECT_EQ(fast, general) << locale << " " << key << (folded ? " folded" : "");
+            }
+        }
+    }
+    std::setlocale(LC_COLLATE, saved.c_str());
 }
 
 // Sorting a real directory: one listing per key and direction.

@@ -181,19 +181,29 @@ TEST(WalkDirectory, NamesKeepTheirOnDiskSpellingAndOffColumnsStayEmpty) {
     testsupport::TempTree tree;
     tree.File("NOTES", uint64_t{1}, kTime);
     tree.File("readme.txt", uint64_t{1}, kTime);
-    Harness h;
-    h.settings.FShow = {true, false, false, false, false};
-    h.settings.OrderBy = 0;
-    Walk(h, tree.root(), settings::kNoSubdirectories, 0);
-    const auto block = h.Ops("directory").at(0);
-    ASSERT_EQ(block->records.size(), 2u);
-    for (const auto& record : block->records) {
-        EXPECT_TRUE(record.Name == "NOTES" || record.Name == "readme.txt") << record.Name;
-        EXPECT_EQ(record.ShortName, "");
-        EXPECT_EQ(record.SizeText, "");
-        EXPECT_EQ(record.DateText, "");
-        EXPECT_EQ(record.SortKey, "");
-        EXPECT_EQ(record.AttrText, "     ");
+    // The attribute text is made for the HTML and XML writers even without its column:
+    // they tell directories by it. (JSON writes every field of every entry.)
+    const struct {
+        settings::OutputKind outputKind;
+        const char* attributes;
+    } cases[] = {{settings::kOutputText, ""}, {settings::kOutputCsv, ""}, {settings::kOutputHtml, "     "},
+                 {settings::kOutputXml, "     "}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.settings.FShow = {true, false, false, false, false};
+        h.settings.OrderBy = 0;
+        h.run.OutputKind = c.outputKind;
+        Walk(h, tree.root(), settings::kNoSubdirectories, 0);
+        const auto block = h.Ops("directory").at(0);
+        ASSERT_EQ(block->records.size(), 2u);
+        for (const auto& record : block->records) {
+            EXPECT_TRUE(record.Name == "NOTES" || record.Name == "readme.txt") << record.Name;
+            EXPECT_EQ(record.ShortName, "");
+            EXPECT_EQ(record.SizeText, "");
+            EXPECT_EQ(record.DateText, "");
+            EXPECT_EQ(record.SortKey, "");
+            EXPECT_EQ(record.AttrText, c.attributes) << c.outputKind;
+        }
     }
 }
 

@@ -122,7 +122,27 @@ else
   fail "the Windows tests wrote no filter file into $exchange"
 fi
 
+# A directory link that leads back up (real\up -> ..): Wine shows a Unix link to a
+# directory as a plain directory, with nothing to tell it from one. The walk enters no
+# directory whose volume and file ID are those of a directory above it, so the loop ends;
+# the link is listed, not walked, and the run says so.
+loop="$base/Loop"
+mkdir -p "$loop/real"
+: >"$loop/real/inside.txt"
+ln -sfn .. "$loop/real/up"
+printf '[Kartolin 3.5]\nFormat=1\nHeader=%%p\n' >"$out/loop.ktf"
+if timeout 120 wine "$exe" /f "Z:$(echo "$out/loop.ktf" | tr / '\\')" /d "Z:$(echo "$loop" | tr / '\\')" /t t \
+    /o "Z:$(echo "$out/loop.txt" | tr / '\\')" /g 2>"$out/loop.err"; then
+  # Names in display case: "Inside.txt", "Up".
+  [ "$(grep -aic 'inside.txt' "$out/loop.txt")" -eq 1 ] || fail "the link loop was walked: $(head -c 600 "$out/loop.txt")"
+  grep -aiq '^up  ' "$out/loop.txt" || fail "the looping link is not listed: $(head -c 600 "$out/loop.txt")"
+  grep -aiq 'Directory .*\\real\\up' "$out/loop.txt" && fail "the looping link was entered"
+  grep -aq 'leads back' "$out/loop.err" || fail "the run did not say that it left the loop: $(cat "$out/loop.err")"
+else
+  fail "the listing of a link loop failed or did not end: $(head -c 300 "$out/loop.err")"
+fi
+
 if [ $status -eq 0 ]; then
-  echo "PASS compare_listings (5 styles x 5 file types x 2 orders, and the filter-file exchange)"
+  echo "PASS compare_listings (5 styles x 5 file types x 2 orders, the filter-file exchange, a link loop)"
 fi
 exit $status

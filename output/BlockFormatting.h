@@ -1,0 +1,54 @@
+// The formatter of a file writer for worker threads: a second writer of the same kind,
+// begun on a memory sink of its own (its document head thrown away), whose directory and
+// tree-list bytes are handed out. It shares the run's settings, messages and locale, which
+// the walk only reads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "listing/BlockFormatter.h"
+#include "listing/OutputSink.h"
+#include "listing/RunContext.h"
+
+namespace kartolin::output {
+
+template <class WriterType>
+class WriterFormatter final : public listing::BlockFormatter {
+public:
+    explicit WriterFormatter(const listing::RunContext& ctx) : ctx_(ctx), writer_(ctx_) {
+        ctx_.sink = &sink_;
+        writer_.BeginDocument();
+        sink_.Clear();
+    }
+
+    void FormatDirectory(std::string_view path, std::span<const listing::FileRecord> files,
+                         std::span<const int32_t> order, std::string_view summary, std::string& out) override {
+        writer_.PrintDirectory(path, files, order, summary);
+        Take(out);
+    }
+    void FormatFileLine(std::string_view path, const listing::FileRecord& record, std::string& out) override {
+        writer_.PrintFileLine(path, record);
+        Take(out);
+    }
+
+private:
+    void Take(std::string& out) {
+        out.append(sink_.text());
+        sink_.Clear();
+    }
+
+    listing::RunContext ctx_;  // the run's, with the memory sink
+    listing::StringSink sink_;
+    WriterType writer_;
+};
+
+template <class WriterType>
+std::unique_ptr<listing::BlockFormatter> MakeWriterFormatter(const listing::RunContext& ctx) {
+    return std::make_unique<WriterFormatter<WriterType>>(ctx);
+}
+
+}  // namespace kartolin::output
