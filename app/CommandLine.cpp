@@ -124,7 +124,8 @@ private:
         if (!match) {
             if (prefixMatches.size() > 1) {
                 std::vector<std::string> candidates;
-                for (const LongOption* candidate : prefixMatches) candidates.push_back("--" + std::string(candidate->name));
+                for (const LongOption* candidate : prefixMatches)
+                    candidates.push_back("--" + std::string(candidate->name));
                 return Fail(ErrorKind::kAmbiguousOption, "--" + std::string(name), std::move(candidates));
             }
             return Fail(ErrorKind::kUnknownOption, "--" + std::string(name));
@@ -166,9 +167,7 @@ private:
             return Fail(ErrorKind::kMissingArgument, display);
         }
         switch (option) {
-            case Option::kFilterFile:
-                line_.filterFile = std::string(*argument);
-                break;
+            case Option::kFilterFile: line_.filterFile = std::string(*argument); break;
             case Option::kDir:
                 line_.directory = std::string(*argument);
                 pathAfterDirectory_ = false;
@@ -179,18 +178,14 @@ private:
                 }
                 line_.type = (*argument)[0];
                 break;
-            case Option::kOutput:
-                line_.output = std::string(*argument);
-                break;
+            case Option::kOutput: line_.output = std::string(*argument); break;
             case Option::kThreads: {
                 const std::optional<int32_t> threads = ThreadCount(*argument);
                 if (!threads) return Fail(ErrorKind::kBadThreads, display);
                 line_.threads = *threads;
                 return true;
             }
-            case Option::kGo:
-                line_.go = true;
-                break;
+            case Option::kGo: line_.go = true; break;
             case Option::kHelp:
                 line_ = CommandLine{};
                 line_.action = Action::kHelp;
@@ -201,9 +196,7 @@ private:
                 line_.action = Action::kVersion;
                 done_ = true;
                 return true;
-            case Option::kDeleteSendTo:
-                deleteSendTo_ = true;
-                return true;
+            case Option::kDeleteSendTo: deleteSendTo_ = true; return true;
         }
         line_.switchMode = true;
         return true;

@@ -36,10 +36,10 @@ struct CommandLine {
     // -d, or PATH in switch mode; when both appear the one written last counts, as for any
     // repeated option.
     std::optional<std::string> directory;
-    std::optional<char> type;               // -t: one of p t a h c x d
-    std::optional<std::string> output;      // -o; "-" is standard output
-    bool go = false;                        // -g
-    std::optional<std::string> path;        // PATH without switches
+    std::optional<char> type;           // -t: one of p t a h c x d
+    std::optional<std::string> output;  // -o; "-" is standard output
+    bool go = false;                    // -g
+    std::optional<std::string> path;    // PATH without switches
     // -j: the walk's threads (0 one per core). It changes no meaning of PATH, so it does not
     // count as a switch.
     std::optional<int32_t> threads;
@@ -54,14 +54,14 @@ enum class ErrorKind {
     kBadThreads,          // -j without a whole number in 0..kMaxThreads
     kTooManyPaths,
     kDeleteSendToNotAlone,
-    kNoFilterFile,        // Windows: no /f
-    kNoOutputFile,        // Windows: /o without a name, or /g without /o
+    kNoFilterFile,  // Windows: no /f
+    kNoOutputFile,  // Windows: /o without a name, or /g without /o
 };
 
 // What is wrong, with what it is about; app/Usage.h says it in the user's language.
 struct ParseError {
     ErrorKind kind;
-    std::string subject{};               // the option as written ("-q", "--output"), or the first PATH
+    std::string subject{};              // the option as written ("-q", "--output"), or the first PATH
     std::vector<std::string> others{};  // the options an ambiguous prefix fits; the second PATH
 };
 

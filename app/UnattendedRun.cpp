@@ -60,10 +60,9 @@ void ApplyDirectory(const std::string& argument, bool unattended, Session& sessi
             session.settings.Path = argument;
             return;
         }
-        session.standardError("kartolin: " +
-                              lang::FillIn(session.messages[Msg::DirectoryNotFoundWarning],
-                                           {argument, session.settings.Path}) +
-                              "\n");
+        session.standardError(
+            "kartolin: " +
+            lang::FillIn(session.messages[Msg::DirectoryNotFoundWarning], {argument, session.settings.Path}) + "\n");
     }
 }
 
@@ -120,8 +119,7 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
 
     if (line.filterFile) {
         const platform::PathKind kind = platform::KindOf(*line.filterFile);
-        if (line.filterFile->empty() || kind == platform::PathKind::Missing ||
-            kind == platform::PathKind::Directory) {
+        if (line.filterFile->empty() || kind == platform::PathKind::Missing || kind == platform::PathKind::Directory) {
             return lang::FillIn(session.messages[Msg::FilterFileNotFound], {*line.filterFile});
         }
         run.FilterFilePath = *line.filterFile;
@@ -143,8 +141,8 @@ std::optional<std::string> ProcessCommandLine(const CommandLine& line, Session& 
         if (*line.output != kStandardOutputName && IsDirectoryName(*line.output)) {
             return lang::FillIn(session.messages[Msg::OutputIsDirectory], {*line.output});
         }
-        run.OutputFileName = *line.output == kStandardOutputName ? *line.output
-                                                                 : WithExtension(*line.output, run.OutputKind);
+        run.OutputFileName =
+            *line.output == kStandardOutputName ? *line.output : WithExtension(*line.output, run.OutputKind);
     }
     return std::nullopt;
 }
@@ -239,13 +237,11 @@ int RunUnattended(Session& session, const UnattendedOptions& options) {
     kartolin::Status closed = sink ? sink->Commit() : kartolin::Status{};
 
     switch (result.outcome) {
-        case run::RunOutcome::Cancelled:
-            return cancelled();
+        case run::RunOutcome::Cancelled: return cancelled();
         case run::RunOutcome::Failed:
             if (toStandardOutput && IsBrokenPipe(result.status)) return platform::BrokenPipeExitStatus();
             return result.status.ok() ? failure(messages[Msg::ListingWriteFailed]) : failed(result.status.error());
-        case run::RunOutcome::Completed:
-            break;
+        case run::RunOutcome::Completed: break;
     }
     if (!closed) {
         if (toStandardOutput && IsBrokenPipe(closed)) return platform::BrokenPipeExitStatus();

@@ -22,9 +22,9 @@ namespace kartolin::app {
 
 enum ExitStatus : int {
     kExitWritten = 0,
-    kExitFailed = 1,        // the listing could not be written (the reason is on standard error)
-    kExitUsage = 2,         // a command-line error
-    kExitCancelled = 130,   // Ctrl-C, or a run that ends as cancelled (style 5)
+    kExitFailed = 1,       // the listing could not be written (the reason is on standard error)
+    kExitUsage = 2,        // a command-line error
+    kExitCancelled = 130,  // Ctrl-C, or a run that ends as cancelled (style 5)
 };
 // Standard output closed by its reader before the end (a broken pipe) ends quietly with
 // platform::BrokenPipeExitStatus() (141: what a shell reports for a program ended by

@@ -55,7 +55,8 @@ ParseResult ParseWindowsCommandLine(std::string_view text) {
     if (const std::size_t dir = text.find("/d"); dir != std::string_view::npos) line.directory = GetArgument(text, dir);
     if (const std::size_t type = text.find("/t"); type != std::string_view::npos) {
         const char letter = type + 3 < text.size() ? text[type + 3] : '\0';
-        if (letter == '\0' || kTypeLetters.find(letter) == std::string_view::npos) return ParseError{ErrorKind::kBadType, "/t"};
+        if (letter == '\0' || kTypeLetters.find(letter) == std::string_view::npos)
+            return ParseError{ErrorKind::kBadType, "/t"};
         line.type = letter;
     }
     if (const std::size_t output = text.find("/o"); output != std::string_view::npos) {
@@ -66,8 +67,7 @@ ParseResult ParseWindowsCommandLine(std::string_view text) {
     line.go = text.find("/g") != std::string_view::npos;
     // An unattended run writes a file: without /o there is none to write (only the printer
     // needs no file name).
-    if (line.go && !line.output && line.type != 'p')
-        return ParseError{ErrorKind::kNoOutputFile};
+    if (line.go && !line.output && line.type != 'p') return ParseError{ErrorKind::kNoOutputFile};
     return line;
 }
 

@@ -66,7 +66,8 @@ void PrintToStandardError(std::string_view text) {
 // the same arguments.
 int HandOverToQtProgram(int argc, char** argv) {
     const std::string helper = platform::HelperProgramPath(KARTOLIN_QT_PROGRAM);
-    const kartolin::Error error = platform::RunHelperProgram(helper, std::span<char* const>(argv, static_cast<std::size_t>(argc)));
+    const kartolin::Error error =
+        platform::RunHelperProgram(helper, std::span<char* const>(argv, static_cast<std::size_t>(argc)));
     PrintToStandardError("kartolin: " + error.message + "\n");
     return app::kExitFailed;
 }
@@ -103,13 +104,9 @@ int main(int argc, char** argv) {
 #else
                 return PrintInformation(app::HelpText());
 #endif
-            case app::Action::kVersion:
-                return PrintInformation(app::VersionText());
-            case app::Action::kDeleteSendTo:
-                app::DeleteSendToEntries();
-                return app::kExitWritten;
-            case app::Action::kStart:
-                break;
+            case app::Action::kVersion: return PrintInformation(app::VersionText());
+            case app::Action::kDeleteSendTo: app::DeleteSendToEntries(); return app::kExitWritten;
+            case app::Action::kStart: break;
         }
     }
     // Every start offers the program for folders in the file managers, one that ends in a

@@ -17,7 +17,6 @@ namespace kartolin::findimport {
 using listing::FindWindow;
 using listing::FindWindowSource;
 
-
 // Whether the platform has search windows at all (Windows); where it has none, the
 // windows do not offer style 5.
 #ifdef _WIN32

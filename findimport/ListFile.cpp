@@ -128,7 +128,8 @@ kartolin::Result<std::vector<listing::FindRecord>> ReadListFile(const listing::R
     // What the list holds that cannot be used is said, line by line; the list goes on.
     const auto report = [&](Msg message, std::size_t number, std::string_view line) {
         if (!ctx.reportUnreadable) return;
-        ctx.reportUnreadable(kartolin::Error{lang::FillIn(ctx.messages[message], {listPath, std::to_string(number), line})});
+        ctx.reportUnreadable(
+            kartolin::Error{lang::FillIn(ctx.messages[message], {listPath, std::to_string(number), line})});
     };
 
     const std::string datePattern = ctx.run.DateFormatString + " hh:nn";

@@ -60,10 +60,8 @@ LanguageList ListLanguages(std::string_view dataDir, std::string_view language) 
     while (reader->Next(entry)) {
         if (!IsIniName(entry.name)) continue;
         const settings::ProfileFile file = settings::ProfileFile::Load(base + entry.name);
-        const std::string flag =
-            text::StripNull(file.Get(kMessagesSection, "Flag", "0", kKeyBuffer));
-        std::string name =
-            text::StripNull(file.Get(kMessagesSection, "Language", kNoLanguage, kKeyBuffer));
+        const std::string flag = text::StripNull(file.Get(kMessagesSection, "Flag", "0", kKeyBuffer));
+        std::string name = text::StripNull(file.Get(kMessagesSection, "Language", kNoLanguage, kKeyBuffer));
         if (name == kNoLanguage) continue;
 
         const int k = static_cast<int>(list.items.size());

@@ -37,7 +37,9 @@ private:
 namespace kartolin::lang {
 
 // The two-character size units (bytes to terabytes) that sizes are shown with.
-inline std::span<const std::string, 5> SizeUnits(const MessageTable& messages) { return messages.Range<5>(Msg::UnitBytes); }
+inline std::span<const std::string, 5> SizeUnits(const MessageTable& messages) {
+    return messages.Range<5>(Msg::UnitBytes);
+}
 
 // The caption without its access-key markers: "&Name" gives "Name", "&&" gives "&".
 std::string WithoutAccessKeys(const std::string& caption);

@@ -15,8 +15,7 @@ constexpr std::size_t kMessageBuffer = 300;  // so a text keeps at most 299 char
 constexpr std::string_view kMissing = "**";
 
 std::string ReadMessage(const settings::ProfileFile& file, int n) {
-    return text::StripNull(
-        file.Get(kMessagesSection, std::to_string(n), kMissing, kMessageBuffer));
+    return text::StripNull(file.Get(kMessagesSection, std::to_string(n), kMissing, kMessageBuffer));
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -41,14 +40,14 @@ LoadedMessages LoadMessages(settings::Settings& settings, std::string_view dataD
     const std::string base = text::AddBackslash(dataDir);
 
     // An empty name would name the data directory itself; it counts as missing.
-    if (settings.Language.empty() ||
-        platform::KindOf(base + settings.Language) == platform::PathKind::Missing) {
+    if (settings.Language.empty() || platform::KindOf(base + settings.Language) == platform::PathKind::Missing) {
         settings.Language = std::string(kEnglishFile);
     }
 
     const settings::ProfileFile chosen = settings::ProfileFile::Load(base + settings.Language);
     const bool chosenIsEnglish = settings.Language == kEnglishFile;
-    const settings::ProfileFile english = chosenIsEnglish ? settings::ProfileFile() : settings::ProfileFile::Load(base + std::string(kEnglishFile));
+    const settings::ProfileFile english =
+        chosenIsEnglish ? settings::ProfileFile() : settings::ProfileFile::Load(base + std::string(kEnglishFile));
     const settings::ProfileFile& fallback = chosenIsEnglish ? chosen : english;
 
     LoadedMessages result;

@@ -36,7 +36,7 @@ struct RunContext {
     std::vector<std::string> PatternList{};  // prepared name patterns of the run
 
     ProgressSink* progress = nullptr;     // nothing shown when null
-    listing::OutputSink* sink = nullptr; // target of the file writers
+    listing::OutputSink* sink = nullptr;  // target of the file writers
     std::function<int64_t()> now{};       // the clock for %d and %t (UTC seconds); platform clock when empty
 
     // Filter date limits as UTC seconds (the limit dates at 00:00 local time), set by

@@ -31,7 +31,7 @@ public:
     // One directory block: files[order[0]] .. files[order[order.size()-1]] are its lines, in
     // listing order; `summary` is its closing sentence.
     [[nodiscard]] virtual Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                                std::span<const int32_t> order, std::string_view summary) = 0;
+                                              std::span<const int32_t> order, std::string_view summary) = 0;
     [[nodiscard]] virtual Flow PrintDirectoryHeader(std::string_view path) = 0;
     // One line of the tree (or of a directory block); `path` is the listing's root.
     [[nodiscard]] virtual Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) = 0;
@@ -64,6 +64,5 @@ public:
         return FlowOf(status());
     }
 };
-
 
 }  // namespace kartolin::listing

@@ -71,8 +71,8 @@ inline constexpr lang::Msg kDirViewNameHeading = lang::Msg::DirHeadingDirectory;
 inline constexpr std::array<DirViewColumn, 4> kDirViewColumns{{
     {settings::kColFiles, lang::Msg::DirHeadingFiles, &listing::DirRecord::Files, DirValue::Count, 5, "files"},
     {settings::kColDirSize, lang::Msg::DirHeadingSize, &listing::DirRecord::Bytes, DirValue::Size, 6, "size"},
-    {settings::kColTotalFiles, lang::Msg::DirHeadingTotalFiles, &listing::DirRecord::SubtreeFiles, DirValue::Count,
-     3, "total_files"},
+    {settings::kColTotalFiles, lang::Msg::DirHeadingTotalFiles, &listing::DirRecord::SubtreeFiles, DirValue::Count, 3,
+     "total_files"},
     {settings::kColTotalSize, lang::Msg::DirHeadingTotalSize, &listing::DirRecord::SubtreeBytes, DirValue::Size, 4,
      "total_size"},
 }};

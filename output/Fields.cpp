@@ -78,10 +78,9 @@ std::string FilterDescription(const settings::Settings& settings, const lang::Me
 }
 
 std::optional<Msg> StyleName(int32_t format) {
-    static constexpr std::array<Msg, 7> kNames{Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories,
-                                               Msg::StyleTree,             Msg::StyleDirectoryView,
-                                               Msg::StyleFullPathList,     Msg::StyleFindList,
-                                               Msg::StyleTextFileList};
+    static constexpr std::array<Msg, 7> kNames{
+        Msg::StyleNoSubdirectories, Msg::StyleWithSubdirectories, Msg::StyleTree,        Msg::StyleDirectoryView,
+        Msg::StyleFullPathList,     Msg::StyleFindList,           Msg::StyleTextFileList};
     if (format < 0 || static_cast<std::size_t>(format) >= kNames.size()) return std::nullopt;
     return kNames[static_cast<std::size_t>(format)];
 }

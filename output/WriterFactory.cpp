@@ -17,12 +17,9 @@ std::unique_ptr<listing::Writer> MakeFileWriter(listing::RunContext& ctx) {
             // by programs that expect the system's character set.
             if (ctx.sink) ctx.sink->UseSystemCodePage();
             return std::make_unique<output::TextWriter>(ctx);
-        case settings::kOutputHtml:
-            return std::make_unique<output::HtmlWriter>(ctx);
-        case settings::kOutputXml:
-            return std::make_unique<output::XmlWriter>(ctx);
-        case settings::kOutputJson:
-            return std::make_unique<output::JsonWriter>(ctx);
+        case settings::kOutputHtml: return std::make_unique<output::HtmlWriter>(ctx);
+        case settings::kOutputXml: return std::make_unique<output::XmlWriter>(ctx);
+        case settings::kOutputJson: return std::make_unique<output::JsonWriter>(ctx);
         default:  // the printer writer is made by the printing code; any other kind writes nothing
             return nullptr;
     }

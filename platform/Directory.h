@@ -25,13 +25,13 @@ struct FileIdentity {
 };
 
 struct DirEntry {
-    std::string name;       // long name as the file system spells it (raw bytes)
-    std::string shortName;  // MS-DOS name where the file system has one, else empty
+    std::string name;         // long name as the file system spells it (raw bytes)
+    std::string shortName;    // MS-DOS name where the file system has one, else empty
     uint32_t attributes = 0;  // kAttr* bits
     uint64_t size = 0;        // 0 for directories
     int64_t mtime = 0;        // last-write time, seconds since 1970-01-01 UTC
     bool isSymlink = false;
-    FileIdentity identity;    // of what the entry is (after a link); POSIX only, else unknown
+    FileIdentity identity;  // of what the entry is (after a link); POSIX only, else unknown
 };
 
 // An open directory kept for opening its subdirectories from it. Move-only; closes when

@@ -14,8 +14,7 @@
 namespace kartolin::platform {
 
 // Reads a whole file; fails when it is missing, unreadable or larger than maxBytes.
-kartolin::Result<std::string> ReadWholeFile(const std::string& path,
-                                            std::size_t maxBytes = 64u << 20);
+kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = 64u << 20);
 
 // Replaces `path` with `contents` atomically: a temporary file in the same directory,
 // fsync, rename. On any failure the previous file is intact and the temporary removed.
@@ -58,7 +57,7 @@ private:
     bool owned_ = true;
     std::string temporary_;  // Replace(): the file written, renamed to target_ by Close()
     std::string target_;
-    bool failed_ = false;    // a write failed: Close() keeps the old file
+    bool failed_ = false;  // a write failed: Close() keeps the old file
 };
 
 // The descriptor that an output name stands for: /dev/stdout 1, /dev/stderr 2, and

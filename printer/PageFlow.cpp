@@ -211,9 +211,8 @@ void PrinterWriter::PrintClosingLines() {
     }
     if (closing.freeSpace) {
         At(LeftX());
-        const std::string line =
-            diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
-                       : output::FreeSpaceLine(ctx_, s.Path);
+        const std::string line = diskQuery_ ? output::FreeSpaceText(ctx_, diskQuery_(text::AddBackslash(s.Path)))
+                                            : output::FreeSpaceLine(ctx_, s.Path);
         surface_->PrintLine(ShrinkToWidth(Printable(line), width, *surface_));
     }
 }

@@ -102,16 +102,10 @@ void LayoutColumns(const Settings& settings, const text::TextMeasure& measure, d
                    PrintLayout& layout) {
     layout.AreaWidth = static_cast<float>(textAreaWidth);
     switch (settings.Format) {
-        case settings::kDirectoryView:
-            LayoutDirectoryView(settings, measure, textAreaWidth, layout);
-            break;
-        case settings::kFullPathList:
-            layout.NameWidth = static_cast<float>(textAreaWidth);
-            break;
+        case settings::kDirectoryView: LayoutDirectoryView(settings, measure, textAreaWidth, layout); break;
+        case settings::kFullPathList: layout.NameWidth = static_cast<float>(textAreaWidth); break;
         case settings::kFindWindowList:
-        case settings::kListFile:
-            LayoutImportedList(measure, textAreaWidth, layout);
-            break;
+        case settings::kListFile: LayoutImportedList(measure, textAreaWidth, layout); break;
         default:  // 0, 1, 2 and any value not listed
             LayoutFileView(settings, measure, textAreaWidth, layout);
             break;

@@ -34,7 +34,7 @@ void PrinterWriter::RightAligned(double right, std::string_view text) {
 }
 
 listing::Flow PrinterWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                                   std::span<const int32_t> order, std::string_view summary) {
+                                            std::span<const int32_t> order, std::string_view summary) {
     if (!Drawing()) return listing::FlowOf(status());
     const auto record = [&](int32_t i) -> const listing::FileRecord* {
         return i >= 0 && static_cast<std::size_t>(i) < files.size() ? &files[static_cast<std::size_t>(i)] : nullptr;

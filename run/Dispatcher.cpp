@@ -71,8 +71,6 @@ void Dispatcher::AbortDocument() {
     if (writer_) writer_->AbortDocument();
 }
 
-kartolin::Status Dispatcher::status() const {
-    return writer_ ? writer_->status() : kartolin::Status::Ok();
-}
+kartolin::Status Dispatcher::status() const { return writer_ ? writer_->status() : kartolin::Status::Ok(); }
 
 }  // namespace kartolin::run

@@ -17,11 +17,12 @@ public:
 
     [[nodiscard]] listing::Flow BeginDocument() override;
     [[nodiscard]] listing::Flow PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                                 std::span<const int32_t> order, std::string_view summary) override;
+                                               std::span<const int32_t> order, std::string_view summary) override;
     [[nodiscard]] listing::Flow PrintDirectoryHeader(std::string_view path) override;
     [[nodiscard]] listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override;
     [[nodiscard]] listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override;
-    [[nodiscard]] listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override;
+    [[nodiscard]] listing::Flow PrintFindList(std::string_view title,
+                                              std::span<const listing::FindRecord> rows) override;
     [[nodiscard]] listing::Flow EndDocument() override;
     void AbortDocument() override;
 

@@ -59,28 +59,24 @@ RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out) {
     if (flow == Flow::Continue) {
         scan::PrepareNamePatterns(ctx);
         switch (settings.Format) {
-        case settings::kDirectoryView:
-            flow = ListDirectoryView(ctx, out);
-            break;
-        case settings::kTreeStyle:
-            flow = out.PrintDirectoryHeader(settings.Path);
-            if (flow == Flow::Continue) flow = Walk(ctx, out);
-            break;
-        case settings::kFindWindowList:
-            flow = findimport::ListFromFindWindow(ctx, out);
-            break;
-        case settings::kListFile: {
-            kartolin::Result<Flow> listed = findimport::ListFromFile(ctx, out);
-            if (listed) {
-                flow = *listed;
-            } else {
-                sourceStatus = listed.error();
+            case settings::kDirectoryView: flow = ListDirectoryView(ctx, out); break;
+            case settings::kTreeStyle:
+                flow = out.PrintDirectoryHeader(settings.Path);
+                if (flow == Flow::Continue) flow = Walk(ctx, out);
+                break;
+            case settings::kFindWindowList: flow = findimport::ListFromFindWindow(ctx, out); break;
+            case settings::kListFile: {
+                kartolin::Result<Flow> listed = findimport::ListFromFile(ctx, out);
+                if (listed) {
+                    flow = *listed;
+                } else {
+                    sourceStatus = listed.error();
+                }
+                break;
             }
-            break;
-        }
-        default:  // 0, 1, 4 and any value outside 0..6
-            flow = Walk(ctx, out);
-            break;
+            default:  // 0, 1, 4 and any value outside 0..6
+                flow = Walk(ctx, out);
+                break;
         }
     }
 

@@ -23,7 +23,8 @@ struct RunResult {
 
 // Runs one listing by ctx.settings.Format through `out`: resets the run state and totals,
 // starts the document, produces the records, and ends the document, or abandons it when
-// the run is cancelled or a writer operation answers Flow::Stop. May run on a worker thread; ctx.run.CancelRequested may be set from anywhere.
+// the run is cancelled or a writer operation answers Flow::Stop. May run on a worker thread; ctx.run.CancelRequested
+// may be set from anywhere.
 RunResult RunListing(listing::RunContext& ctx, run::Dispatcher& out);
 
 // Normalises `path` with CanonicalPath and makes it the start directory (a Format of 5

@@ -36,7 +36,8 @@ std::size_t WeightOf(const DirectoryBlock& block) {
     const DirectoryListing& listing = block.listing;
     std::size_t bytes = sizeof(DirectoryBlock) + HeapOf(block.path);
     bytes += listing.records.capacity() * sizeof(listing::FileRecord) + listing.keys.capacity() * sizeof(std::string);
-    bytes += listing.order.capacity() * sizeof(int32_t) + listing.identities.capacity() * sizeof(platform::FileIdentity);
+    bytes +=
+        listing.order.capacity() * sizeof(int32_t) + listing.identities.capacity() * sizeof(platform::FileIdentity);
     for (std::size_t i = 0; i < listing.count; ++i) {
         const listing::FileRecord& record = listing.records[i];
         bytes += HeapOf(record.Name) + HeapOf(record.ShortName) + HeapOf(record.SortKey) + HeapOf(record.SizeText) +
@@ -171,8 +172,8 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     // A block formatted ahead carries its text, not its records.
     DirectoryListing& listing = scratch_.empty() ? block.listing : scratch_[worker];
     if (kind_ != WalkKind::View) {
-        block.outcome = ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree,
-                                             listing);
+        block.outcome =
+            ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree, listing);
         block.entries = listing.count;
         block.bytes = listing.bytes;
     }

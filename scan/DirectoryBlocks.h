@@ -33,7 +33,7 @@ struct Ancestor {
 struct DirectoryTask {
     std::shared_ptr<const platform::DirectoryHandle> parent;  // null: open `path` itself
     std::string path;
-    std::string name;  // in the parent
+    std::string name;               // in the parent
     platform::FileIdentity listed;  // what the parent's enumeration saw
     std::shared_ptr<const Ancestor> ancestors;
     int32_t level = 0;
@@ -55,7 +55,7 @@ struct DirectoryBlock {
     std::vector<std::string> subdirectories;  // walked, in walk order (block styles, view)
     int64_t viewFiles = 0;                    // directory view: the files that pass the filter
     int64_t viewBytes = 0;
-    std::vector<kartolin::Error> errors;      // to report when the block is written, in order
+    std::vector<kartolin::Error> errors;  // to report when the block is written, in order
     // Formatted ahead (when the writer offers a formatter): block styles, what the writer
     // writes for the directory; tree style, each listed entry's line in listing order,
     // line i ending at lineEnds[i].

@@ -11,8 +11,9 @@
 
 namespace kartolin::scan {
 
-ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
-                                 int32_t level, bool treeStyle, DirectoryListing& out) {
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder,
+                                 platform::DirectoryReader& reader, int32_t level, bool treeStyle,
+                                 DirectoryListing& out) {
     out.count = 0;
     out.bytes = 0;
     out.directories = 0;

@@ -15,12 +15,12 @@
 namespace kartolin::scan {
 
 struct DirectoryListing {
-    std::vector<listing::FileRecord> records;  // the first `count` are this directory's entries
-    std::vector<std::string> keys;    // collation keys, parallel to records (when sorting)
-    std::vector<int32_t> order;       // listing order, `count` indices
-    std::vector<unsigned char> walkable;  // per record: a real directory (not a symlink)
-    std::vector<platform::FileIdentity> identities;  // per record: what the entry is
-    std::vector<std::string> subdirectories;  // names of the real subdirectories, as enumerated
+    std::vector<listing::FileRecord> records;             // the first `count` are this directory's entries
+    std::vector<std::string> keys;                        // collation keys, parallel to records (when sorting)
+    std::vector<int32_t> order;                           // listing order, `count` indices
+    std::vector<unsigned char> walkable;                  // per record: a real directory (not a symlink)
+    std::vector<platform::FileIdentity> identities;       // per record: what the entry is
+    std::vector<std::string> subdirectories;              // names of the real subdirectories, as enumerated
     std::vector<platform::FileIdentity> subdirectoryIds;  // parallel to subdirectories
     std::size_t count = 0;
     int64_t bytes = 0;        // listed bytes
@@ -36,8 +36,9 @@ enum class ReadOutcome { Read, Failed, Cancelled };
 // every directory is listed; otherwise directories pass the filter like files) and sorts
 // the order array. Cancelled: CancelRequested was set while reading. A read error that
 // ends the enumeration early stays in reader.error().
-ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder, platform::DirectoryReader& reader,
-                                 int32_t level, bool treeStyle, DirectoryListing& out);
+ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder,
+                                 platform::DirectoryReader& reader, int32_t level, bool treeStyle,
+                                 DirectoryListing& out);
 
 // The summary line of a listed directory: "<n> files, <size>".
 std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing);

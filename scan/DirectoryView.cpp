@@ -22,9 +22,9 @@ public:
           list_(list),
           limits_(WalkLimits(ctx.settings)),
           producer_(ctx, WalkKind::View, limits_.workers, {}, {}),
-          blocks_(limits_,
-                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
-                  [&ctx] { return CancelRequested(ctx); }) {
+          blocks_(
+              limits_, [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+              [&ctx] { return CancelRequested(ctx); }) {
         if (!list_.empty()) blocks_.Start(StartTask(list_.front().FullPath, share));
     }
 
@@ -75,7 +75,8 @@ private:
         for (const kartolin::Error& error : block->errors) ReportUnreadable(ctx_, error);
         const bool read = block->outcome == ReadOutcome::Read;
         // A subdirectory that cannot be read is done with its whole share.
-        if (block->outcome == ReadOutcome::Failed && index != 0 && ctx_.progress && block->share != 0) ctx_.progress->SetProgress(block->share);
+        if (block->outcome == ReadOutcome::Failed && index != 0 && ctx_.progress && block->share != 0)
+            ctx_.progress->SetProgress(block->share);
         if (read) {
             listing::DirRecord& record = list_[static_cast<std::size_t>(index)];
             record.Files = block->viewFiles;

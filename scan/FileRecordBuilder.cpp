@@ -70,7 +70,7 @@ void FileRecordBuilder::FillFileRecord(const platform::DirEntry& entry, int32_t 
         record.SizeText.assign(directorySize_);
     } else {
         record.SizeText = text::FormatSize(static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX)),
-                                     lang::SizeUnits(ctx_.messages), ctx_.locale);
+                                           lang::SizeUnits(ctx_.messages), ctx_.locale);
     }
     static const platform::LocalDateTime kNoTime{};
     const platform::LocalDateTime& local = needLocalTime_ ? LocalTimeOf(entry.mtime) : kNoTime;

@@ -37,9 +37,9 @@ private:
     bool wantDate_;
     bool wantAttributes_;
     bool needLocalTime_;
-    bool byteOrder_;  // the collation is byte order: the fast path of the sort keys
-    std::string datePattern_;     // DateFormatString + " hh:nn"
-    std::string directorySize_;   // Msg::DirectorySizeMarker + three blanks
+    bool byteOrder_;             // the collation is byte order: the fast path of the sort keys
+    std::string datePattern_;    // DateFormatString + " hh:nn"
+    std::string directorySize_;  // Msg::DirectorySizeMarker + three blanks
 
     platform::LocalTimeCache times_;
     platform::LocalDateTime local_;

@@ -103,8 +103,7 @@ bool MatchesFilter(const listing::RunContext& ctx, const platform::DirEntry& ent
 
     // Local time and UTC seconds keep their order, so the limits (local midnights) are
     // compared in UTC seconds.
-    if (s.Filter[settings::kFilterDate] &&
-        (entry.mtime < ctx.FilterDateMinUtc || entry.mtime > ctx.FilterDateMaxUtc)) {
+    if (s.Filter[settings::kFilterDate] && (entry.mtime < ctx.FilterDateMinUtc || entry.mtime > ctx.FilterDateMaxUtc)) {
         return false;
     }
 

@@ -30,9 +30,9 @@
 namespace kartolin::scan {
 
 struct ReadAheadLimits {
-    std::size_t workers = 0;                    // 0: produce on the consumer's thread
+    std::size_t workers = 0;                         // 0: produce on the consumer's thread
     std::size_t windowBytes = std::size_t{4} << 20;  // produced, not yet consumed
-    std::size_t windowNodes = 4096;             // backstop: produced or in production
+    std::size_t windowNodes = 4096;                  // backstop: produced or in production
 };
 
 // The scheduling part, independent of what a node carries.
@@ -89,7 +89,7 @@ private:
         std::size_t next;  // the next child to hand out
     };
     static bool Before(const Node* a, const Node* b);  // a comes first in pre-order
-    struct Later {  // heap order: the first in pre-order on top
+    struct Later {                                     // heap order: the first in pre-order on top
         bool operator()(const Node* a, const Node* b) const { return Before(b, a); }
     };
 
@@ -144,8 +144,9 @@ public:
 
     ReadAhead(ReadAheadLimits limits, Producer producer, std::function<bool()> cancelled = {})
         : producer_(std::move(producer)),
-          scheduler_(limits, [this](ReadAheadScheduler::Node& node, std::size_t worker) { return Run(node, worker); },
-                     std::move(cancelled)) {}
+          scheduler_(
+              limits, [this](ReadAheadScheduler::Node& node, std::size_t worker) { return Run(node, worker); },
+              std::move(cancelled)) {}
 
     void Start(Task root) { scheduler_.Start(std::make_unique<Node>(std::move(root))); }
 

@@ -69,42 +69,38 @@ void SortKeyInto(const settings::Settings& settings, const platform::DirEntry& e
     key.reserve(entry.name.size() + 24);
     key.push_back(firstGroup ? 'a' : 'b');
     switch (orderBy) {
-    case 1:
-        AppendLower(key, entry.name);
-        break;
-    case 2:
-        AppendLower(key, entry.shortName.empty() ? entry.name : entry.shortName);
-        break;
-    case 3:
-        AppendSizeDigits(key, entry.size);
-        key += entry.name;
-        break;
-    case 4: {
-        char year[16];
-        std::snprintf(year, sizeof year, "%04d", local.year);
-        key += year;
-        AppendTwo(key, local.month);
-        AppendTwo(key, local.day);
-        AppendTwo(key, local.hour);
-        AppendTwo(key, local.minute);
-        key += entry.name;
-        break;
-    }
-    case 5: {
-        std::string extension = text::FileExtension(entry.name);
-        extension += "     ";
-        // Cut to five characters, not bytes, so that no character is split.
-        std::size_t cut = 0;
-        for (int n = 0; n < 5 && cut < extension.size(); ++n) {
-            do {
-                ++cut;
-            } while (cut < extension.size() && (static_cast<unsigned char>(extension[cut]) & 0xC0) == 0x80);
+        case 1: AppendLower(key, entry.name); break;
+        case 2: AppendLower(key, entry.shortName.empty() ? entry.name : entry.shortName); break;
+        case 3:
+            AppendSizeDigits(key, entry.size);
+            key += entry.name;
+            break;
+        case 4: {
+            char year[16];
+            std::snprintf(year, sizeof year, "%04d", local.year);
+            key += year;
+            AppendTwo(key, local.month);
+            AppendTwo(key, local.day);
+            AppendTwo(key, local.hour);
+            AppendTwo(key, local.minute);
+            key += entry.name;
+            break;
         }
-        key.append(extension, 0, cut);
-        key.push_back('.');
-        key += entry.name;
-        break;
-    }
+        case 5: {
+            std::string extension = text::FileExtension(entry.name);
+            extension += "     ";
+            // Cut to five characters, not bytes, so that no character is split.
+            std::size_t cut = 0;
+            for (int n = 0; n < 5 && cut < extension.size(); ++n) {
+                do {
+                    ++cut;
+                } while (cut < extension.size() && (static_cast<unsigned char>(extension[cut]) & 0xC0) == 0x80);
+            }
+            key.append(extension, 0, cut);
+            key.push_back('.');
+            key += entry.name;
+            break;
+        }
     }
 }
 

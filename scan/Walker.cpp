@@ -24,9 +24,9 @@ public:
           out_(out),
           limits_(WalkLimits(ctx.settings)),
           producer_(ctx, kind, limits_.workers, root, Formatters(out, limits_.workers)),
-          blocks_(limits_,
-                  [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
-                  [&ctx] { return CancelRequested(ctx); }) {
+          blocks_(
+              limits_, [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
+              [&ctx] { return CancelRequested(ctx); }) {
         blocks_.Start(StartTask(root, share));
     }
 
@@ -108,11 +108,10 @@ public:
                 return End();
             } else {
                 const DirectoryListing& listing = block->listing;
-                const listing::Flow flow =
-                    block->formatted
-                        ? out_.PrintFormattedDirectory(block->path, block->entries, block->text)
-                        : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
-                                              DirectorySummary(ctx_, listing));
+                const listing::Flow flow = block->formatted
+                                               ? out_.PrintFormattedDirectory(block->path, block->entries, block->text)
+                                               : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
+                                                                     DirectorySummary(ctx_, listing));
                 if (Stops(flow)) return End();
                 const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes,
                                 listing::OwnShare(block->share, block->parts)};
@@ -150,7 +149,6 @@ private:
         ctx_.totals.TotalFiles += directory.files;
         ctx_.totals.TotalDirs += 1;
     }
-
 };
 
 // Tree style: each directory keeps its listing until its last entry is printed; a

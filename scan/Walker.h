@@ -21,8 +21,8 @@ namespace kartolin::scan {
 // (a subdirectory that cannot be enumerated is not printed), so nothing of the tree is
 // collected. Also stops when the writer answers Flow::Stop.
 enum class WalkOutcome {
-    Walked,    // to the end, or until cancelled
-    Stopped,   // the writer answered Flow::Stop
+    Walked,      // to the end, or until cancelled
+    Stopped,     // the writer answered Flow::Stop
     Unreadable,  // `path` itself cannot be enumerated: nothing was written
 };
 WalkOutcome WalkDirectory(listing::RunContext& ctx, listing::Writer& out, const std::string& path,

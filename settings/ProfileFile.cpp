@@ -51,7 +51,8 @@ std::size_t PrefixOfCharacters(std::string_view text, std::size_t count) {
 // keys of its own in the file; they become blanks.
 std::string OneLine(std::string_view text) {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return out;
 }
 

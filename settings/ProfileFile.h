@@ -30,8 +30,7 @@ public:
     static ProfileFile Parse(std::string_view text);
 
     // The value, or nullopt when the section or key is absent.
-    std::optional<std::string> Get(std::string_view section, std::string_view key,
-                                   std::size_t bufferSize = 260) const;
+    std::optional<std::string> Get(std::string_view section, std::string_view key, std::size_t bufferSize = 260) const;
     std::string Get(std::string_view section, std::string_view key, std::string_view fallback,
                     std::size_t bufferSize) const;
 
@@ -56,7 +55,7 @@ private:
         bool isKey = false;
     };
     std::optional<std::size_t> FindSection(std::string_view section) const;  // first match
-    std::size_t SectionEnd(std::size_t header) const;  // the next section line, or the end
+    std::size_t SectionEnd(std::size_t header) const;                        // the next section line, or the end
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
 
     std::vector<Line> lines_;

@@ -106,11 +106,11 @@ struct Settings {
     // General group.
     std::string Path;  // default: the process's current directory at load time
     OutputTarget OutputTo = kToPrinter;
-    int32_t Threads = 0;   // the walk's threads; 0: one per core, 1: no read-ahead
+    int32_t Threads = 0;  // the walk's threads; 0: one per core, 1: no read-ahead
 };
 
 // The date patterns of the DateFormat index.
-inline constexpr std::array<const char*, 6> kDatePatterns{
-    "dd/mm/yy", "mm/dd/yy", "yy/mm/dd", "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"};
+inline constexpr std::array<const char*, 6> kDatePatterns{"dd/mm/yy",   "mm/dd/yy",   "yy/mm/dd",
+                                                          "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"};
 
 }  // namespace kartolin::settings

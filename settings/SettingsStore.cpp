@@ -22,8 +22,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 std::string QuoteForStore(std::string_view value) {
     if (value.empty()) return {};
     const bool blankAtEnd = IsBlank(value.front()) || IsBlank(value.back());
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     if (!blankAtEnd && !quoted) return std::string(value);
     std::string text;
     text.reserve(value.size() + 2);

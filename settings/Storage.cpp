@@ -41,8 +41,8 @@ private:
     kartolin::Status status_;
 };
 
-SettingsStorage::SettingsStorage(Settings& settings, RunState& run, SettingsStore& store,
-                                 StorageCallbacks callbacks, platform::LocaleFormats locale)
+SettingsStorage::SettingsStorage(Settings& settings, RunState& run, SettingsStore& store, StorageCallbacks callbacks,
+                                 platform::LocaleFormats locale)
     : settings_(settings), run_(run), store_(store), callbacks_(std::move(callbacks)), locale_(std::move(locale)) {}
 
 std::optional<std::string> SettingsStorage::Lookup(std::string_view key) {
@@ -120,11 +120,21 @@ void SettingsStorage::LoadColumns() {
     ReadColumns();
 }
 
-kartolin::Status SettingsStorage::SaveOptions() { return Commit([this] { WriteOptions(); }); }
-kartolin::Status SettingsStorage::SavePrinterSettings() { return Commit([this] { WritePrinter(); }); }
-kartolin::Status SettingsStorage::SaveFilterSettings() { return Commit([this] { WriteFilter(); }); }
-kartolin::Status SettingsStorage::SaveFormat() { return Commit([this] { WriteFormat(); }); }
-kartolin::Status SettingsStorage::SaveColumns() { return Commit([this] { WriteColumns(); }); }
+kartolin::Status SettingsStorage::SaveOptions() {
+    return Commit([this] { WriteOptions(); });
+}
+kartolin::Status SettingsStorage::SavePrinterSettings() {
+    return Commit([this] { WritePrinter(); });
+}
+kartolin::Status SettingsStorage::SaveFilterSettings() {
+    return Commit([this] { WriteFilter(); });
+}
+kartolin::Status SettingsStorage::SaveFormat() {
+    return Commit([this] { WriteFormat(); });
+}
+kartolin::Status SettingsStorage::SaveColumns() {
+    return Commit([this] { WriteColumns(); });
+}
 
 kartolin::Status SettingsStorage::LoadAllSettings() {
     FilterSession session(*this);

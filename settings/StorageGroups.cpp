@@ -160,7 +160,8 @@ void SettingsStorage::WriteFilter() {
 void SettingsStorage::ReadFormat() {
     const auto format = Lookup("Format");
     const int32_t fallback = Defaults().Format;
-    settings_.Format = static_cast<ListingFormat>(format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback);
+    settings_.Format =
+        static_cast<ListingFormat>(format ? codec::ParseIntAs<int32_t>(*format).value_or(fallback) : fallback);
     // A Find-window list comes only from the window and a list file only from a list file
     // given as the path: stored, either would list something the user did not choose (a
     // list-file run of the stored Path, which may be /dev/zero).

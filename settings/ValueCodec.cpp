@@ -110,8 +110,8 @@ std::optional<float> ParseFloat(std::string_view text, const platform::LocaleFor
     if (digits.empty() || !(IsDigit(digits.front()) || digits.front() == '-' || digits.front() == '.'))
         return std::nullopt;
     float value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                           std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -131,8 +131,7 @@ std::optional<CivilDate> ParseDate(std::string_view text, const platform::Locale
     if (!month || !TakeDateSeparator(text, locale)) return std::nullopt;
     const auto day = TakeNumber(text, 1, 2);
     if (!day || !text.empty()) return std::nullopt;
-    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month))
-        return std::nullopt;
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month)) return std::nullopt;
     return CivilDate{*year, *month, *day};
 }
 

@@ -76,8 +76,6 @@ std::string FormatDate(std::string_view pattern, const platform::LocalDateTime& 
     return out;
 }
 
-platform::LocalDateTime FileTimeToLocalDate(int64_t utcSeconds) {
-    return platform::ToLocalTime(utcSeconds);
-}
+platform::LocalDateTime FileTimeToLocalDate(int64_t utcSeconds) { return platform::ToLocalTime(utcSeconds); }
 
 }  // namespace kartolin::text

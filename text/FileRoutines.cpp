@@ -92,8 +92,8 @@ bool FileExists(const std::string& path) {
     }
     const std::size_t slash = path.rfind(kSeparator);
     const std::string directory = slash == std::string::npos ? std::string(".")
-                                  : slash == 0                 ? std::string(1, kSeparator)
-                                                               : path.substr(0, slash);
+                                  : slash == 0               ? std::string(1, kSeparator)
+                                                             : path.substr(0, slash);
     auto reader = platform::DirectoryReader::Open(directory);
     if (!reader.ok()) return false;
     platform::DirEntry entry;

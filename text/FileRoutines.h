@@ -19,9 +19,18 @@ std::string FileNamePart(std::string_view path);
 std::string ParentPath(std::string_view path);
 // Position (from 1) of the last occurrence of part; 0 when there is none or part is empty.
 std::size_t LastInStr(std::string_view text, std::string_view part);
-template <class T> constexpr T MinOf(T a, T b) { return b < a ? b : a; }
-template <class T> constexpr T MaxOf(T a, T b) { return a < b ? b : a; }
-template <class T> constexpr T Clamp(T x, T low, T high) { return MinOf(MaxOf(x, low), high); }
+template <class T>
+constexpr T MinOf(T a, T b) {
+    return b < a ? b : a;
+}
+template <class T>
+constexpr T MaxOf(T a, T b) {
+    return a < b ? b : a;
+}
+template <class T>
+constexpr T Clamp(T x, T low, T high) {
+    return MinOf(MaxOf(x, low), high);
+}
 // x modulo m in 0..m - 1, also for negative x; 0 when m <= 0.
 int64_t PositiveMod(int64_t x, int64_t m);
 std::string RepeatText(int64_t n, std::string_view text);

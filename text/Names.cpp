@@ -71,8 +71,7 @@ std::string DisplayCase(std::string_view name) {
     const std::string_view whole = text;
     const std::size_t firstEnd = platform::utf8::LengthAt(whole, 0);
     const std::size_t restEnd = platform::utf8::OffsetOf(whole, kDisplayCaseChars);
-    return platform::ToUpper(whole.substr(0, firstEnd)) +
-           platform::ToLower(whole.substr(firstEnd, restEnd - firstEnd));
+    return platform::ToUpper(whole.substr(0, firstEnd)) + platform::ToLower(whole.substr(firstEnd, restEnd - firstEnd));
 }
 
 const std::vector<FolderNames::Name>* FolderNames::Of(const std::string& folder) {
@@ -98,8 +97,8 @@ std::string FindOnDisk(const std::string& path, FolderNames* folders) {
     if (platform::StatPath(path).ok()) return name;  // spelled as on disk
 
     const std::string directory = slash == std::string::npos ? std::string(".")
-                                  : slash == 0                 ? std::string(1, platform::kSeparator)
-                                                               : path.substr(0, slash);
+                                  : slash == 0               ? std::string(1, platform::kSeparator)
+                                                             : path.substr(0, slash);
     FolderNames once;
     const std::vector<FolderNames::Name>* entries = (folders ? *folders : once).Of(directory);
     if (!entries) return {};

@@ -48,9 +48,7 @@ public:
     }
 
 private:
-    char32_t Fold(char32_t c) const {
-        return foldAscii_ && c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-    }
+    char32_t Fold(char32_t c) const { return foldAscii_ && c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
     char32_t NameChar(std::size_t n) const { return Fold(platform::utf8::Decode(name_, n).value); }
 
     // The element of the pattern at p (not a star) against the name's character at n:
@@ -108,16 +106,12 @@ bool Fits(std::string_view name, std::string_view pattern, bool fullSyntax, bool
 
 }  // namespace
 
-bool FitsPattern(std::string_view name, std::string_view pattern) {
-    return Fits(name, pattern, true, true);
-}
+bool FitsPattern(std::string_view name, std::string_view pattern) { return Fits(name, pattern, true, true); }
 
 bool FitsWildcard(std::string_view name, std::string_view pattern, bool ignoreCase) {
     return Fits(name, pattern, false, ignoreCase);
 }
 
-bool HasWildcards(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 }  // namespace kartolin::text

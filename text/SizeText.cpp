@@ -15,14 +15,12 @@ constexpr std::array<std::string_view, 5> kFixedUnits = {"b ", "kb", "Mb", "Gb",
 
 // A locale without a thousands separator groups with ",".
 std::string_view ThousandsSeparator(const platform::LocaleFormats& locale) {
-    return locale.thousandsSeparator.empty() ? std::string_view(",")
-                                             : std::string_view(locale.thousandsSeparator);
+    return locale.thousandsSeparator.empty() ? std::string_view(",") : std::string_view(locale.thousandsSeparator);
 }
 
 void AppendGrouped(std::string& out, int64_t value, std::string_view separator) {
     // The magnitude as unsigned, so that INT64_MIN needs no special case.
-    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value)
-                                   : static_cast<uint64_t>(value);
+    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::array<char, 20> digits{};
     std::size_t count = 0;
     do {
@@ -67,17 +65,14 @@ std::string Format(int64_t size, std::string_view separator, auto unitText) {
 
 }  // namespace
 
-std::string FormatSize(int64_t size, std::span<const std::string, 5> units,
-                       const platform::LocaleFormats& locale) {
-    return Format(size, ThousandsSeparator(locale), [&](int unit) -> std::string_view {
-        return units[static_cast<std::size_t>(unit)];
-    });
+std::string FormatSize(int64_t size, std::span<const std::string, 5> units, const platform::LocaleFormats& locale) {
+    return Format(size, ThousandsSeparator(locale),
+                  [&](int unit) -> std::string_view { return units[static_cast<std::size_t>(unit)]; });
 }
 
 std::string FormatSizeFixed(int64_t size, const platform::LocaleFormats& locale) {
-    return Format(size, ThousandsSeparator(locale), [](int unit) {
-        return kFixedUnits[static_cast<std::size_t>(unit)];
-    });
+    return Format(size, ThousandsSeparator(locale),
+                  [](int unit) { return kFixedUnits[static_cast<std::size_t>(unit)]; });
 }
 
 std::string FormatGrouped(int64_t value, const platform::LocaleFormats& locale) {

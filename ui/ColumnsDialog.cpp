@@ -125,7 +125,6 @@ void ColumnsDialog::accept() {
     QDialog::accept();
 }
 
-
 void ColumnsDialog::showHelp() {
     if (ctx_.showHelp) ctx_.showHelp();
 }

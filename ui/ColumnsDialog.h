@@ -43,7 +43,7 @@ private:
     QGroupBox* fileViewBox_ = nullptr;
     std::array<QCheckBox*, 5> fileColumns_{};  // in the order of Settings::FShow
     QGroupBox* directoryViewBox_ = nullptr;
-    std::array<QCheckBox*, 4> dirColumns_{};   // in the order of Settings::TShow
+    std::array<QCheckBox*, 4> dirColumns_{};  // in the order of Settings::TShow
     QLabel* levelLabel_ = nullptr;
     QLineEdit* levelEdit_ = nullptr;
     QLabel* levelHintLabel_ = nullptr;

@@ -18,9 +18,7 @@ namespace {
 constexpr int kPdfType = 5;
 constexpr int kJsonType = 6;  // after PDF in the list of types; OutputKind 7
 
-bool HasExtension(const std::string& path) {
-    return text::FileNamePart(path).find('.') != std::string::npos;
-}
+bool HasExtension(const std::string& path) { return text::FileNamePart(path).find('.') != std::string::npos; }
 
 std::string WithExtension(const std::string& path, std::string_view extension) {
     return HasExtension(path) ? path : path + std::string(extension);

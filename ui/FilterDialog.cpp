@@ -298,5 +298,4 @@ void FilterDialog::accept() {
     QDialog::accept();
 }
 
-
 }  // namespace kartolin::ui

@@ -61,7 +61,7 @@ void FindWindowDialog::chooseSelected() {
 }
 
 std::optional<std::size_t> FindWindowDialog::Choose(QWidget* owner, const lang::MessageTable& messages,
-                                                     const std::vector<listing::FindWindow>& windows) {
+                                                    const std::vector<listing::FindWindow>& windows) {
     if (windows.empty()) return std::nullopt;
     if (windows.size() == 1) return 0;
     FindWindowDialog dialog(messages, owner);

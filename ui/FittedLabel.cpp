@@ -41,21 +41,13 @@ void FittedLabel::SetContent(const QString& text, Fit fit) {
     Refit();
 }
 
-double FittedLabel::Room() const {
-    return contentsRect().width() - kMarginTwips * logicalDpiX() / kTwipsPerInch;
-}
+double FittedLabel::Room() const { return contentsRect().width() - kMarginTwips * logicalDpiX() / kTwipsPerInch; }
 
 void FittedLabel::Refit() {
     switch (fit_) {
-        case Fit::Whole:
-            setText(full_);
-            break;
-        case Fit::Path:
-            setText(ToQt(text::ShortenPath(FromQt(full_), Room(), QtTextMeasure(font()))));
-            break;
-        case Fit::End:
-            setText(fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width()));
-            break;
+        case Fit::Whole: setText(full_); break;
+        case Fit::Path: setText(ToQt(text::ShortenPath(FromQt(full_), Room(), QtTextMeasure(font())))); break;
+        case Fit::End: setText(fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width())); break;
     }
 }
 

@@ -135,8 +135,7 @@ void FormatDialog::ShowFormat(int value) {
 }
 
 bool FormatDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (auto* option = qobject_cast<QRadioButton*>(watched)) {
             option->setChecked(true);
             accept();
@@ -152,7 +151,6 @@ void FormatDialog::accept() {
     if (makeFormatLabel_) makeFormatLabel_();
     QDialog::accept();
 }
-
 
 void FormatDialog::editColumns() {
     ColumnsDialog columns(ctx_, this);

@@ -115,7 +115,8 @@ void ListingRun::Start(QWidget* owner) {
     progress_->show();
     worker_ = std::thread([this] {
         const run::RunResult result = Work();
-        QMetaObject::invokeMethod(this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { Finish(result); }, Qt::QueuedConnection);
     });
 }
 
@@ -201,8 +202,9 @@ void ListingRun::Finish(const run::RunResult& result) {
     if (worker_.joinable()) worker_.join();
     if (progress_ && progress_->asking()) {
         // The Cancel question is still open: the run ends when it is answered.
-        connect(progress_.get(), &ui::ProgressDialog::questionAnswered, this, [this, result] { Finish(result); },
-                Qt::SingleShotConnection);
+        connect(
+            progress_.get(), &ui::ProgressDialog::questionAnswered, this, [this, result] { Finish(result); },
+            Qt::SingleShotConnection);
         return;
     }
     if (progress_) progress_->hide();

@@ -103,8 +103,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         dialogs_ = ownDialogs_.get();
     }
     if (services_.dataDir.empty()) services_.dataDir = platform::DataDirectory();
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("kartolin"),
-                                   QIcon(ToQt(services_.dataDir + "/desktop/kartolin.png"))));
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("kartolin"), QIcon(ToQt(services_.dataDir + "/desktop/kartolin.png"))));
     if (!services_.printerInstalled) {
         services_.printerInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     }
@@ -189,8 +189,8 @@ void MainWindow::BuildControls() {
     grid->setRowMinimumHeight(4, fontMetrics().height() / 2);
 
     auto* buttons = new QGridLayout;
-    const std::array<std::array<QPushButton*, 3>, 2> buttonRows{{{loadButton_, saveButton_, optionsButton_},
-                                                                 {okButton_, closeButton_, helpButton_}}};
+    const std::array<std::array<QPushButton*, 3>, 2> buttonRows{
+        {{loadButton_, saveButton_, optionsButton_}, {okButton_, closeButton_, helpButton_}}};
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) buttons->addWidget(buttonRows[row][column], row, column);
     }

@@ -65,7 +65,7 @@ struct MainWindowServices {
     std::function<bool()> printerInstalled;                      // the system's printers
     std::function<std::optional<std::string>()> defaultPrinter;  // the system's default printer
     listing::FindWindowSource* findWindows = nullptr;            // the platform's search windows
-    ui::WriterFactory makeWriter;                            // ui::MakeWriter
+    ui::WriterFactory makeWriter;                                // ui::MakeWriter
     // The writer of a preview run; printer::qt::MakePreviewWriter.
     std::function<std::unique_ptr<listing::Writer>(listing::RunContext&, printer::qt::QtPageSurface::PreviewSink)>
         makePreviewWriter;

@@ -51,13 +51,15 @@ void MainWindow::takeDroppedPath(const QString& path) {
 // rebuilds the label it changes.
 void MainWindow::editFilter() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    FilterDialog dialog(ctx, [this] { MakeFilterLabel(); }, this);
+    FilterDialog dialog(
+        ctx, [this] { MakeFilterLabel(); }, this);
     dialog.exec();
 }
 
 void MainWindow::editFormat() {
     DialogContext ctx{settings_, *storage_, store_, messages_, locale_, *dialogs_, [this] { ShowHelp(helpFile_); }};
-    FormatDialog dialog(ctx, [this] { MakeFormatLabel(); }, FindWindowsExist(), this);
+    FormatDialog dialog(
+        ctx, [this] { MakeFormatLabel(); }, FindWindowsExist(), this);
     dialog.exec();
 }
 
@@ -87,8 +89,8 @@ void MainWindow::loadFilters() {
 }
 
 void MainWindow::saveFilters() {
-    const std::optional<std::string> file = ChooseFilterFileToSave(
-        *dialogs_, this, messages_, FilterFileFolder(), text::FileNamePart(run_.FilterFilePath));
+    const std::optional<std::string> file =
+        ChooseFilterFileToSave(*dialogs_, this, messages_, FilterFileFolder(), text::FileNamePart(run_.FilterFilePath));
     if (!file) return;
     run_.FilterFilePath = *file;
     run_.FilterFileMode = true;
@@ -114,12 +116,10 @@ void MainWindow::startListing() {
     settings_.OutputTo = GetOutputTo();
     bool privateFile = false;
     switch (settings_.OutputTo) {
-        case 0:
-            run_.OutputKind = settings::kOutputPrinter;
-            break;
+        case 0: run_.OutputKind = settings::kOutputPrinter; break;
         case 1: {
-            const std::optional<OutputChoice> choice = ChooseOutputFile(
-                *dialogs_, this, messages_, platform::CurrentDirectory(), outputName_, outputType_);
+            const std::optional<OutputChoice> choice =
+                ChooseOutputFile(*dialogs_, this, messages_, platform::CurrentDirectory(), outputName_, outputType_);
             if (!choice) return;
             run_.OutputFileName = choice->path;
             run_.OutputKind = static_cast<settings::OutputKind>(choice->outputKind);
@@ -150,17 +150,21 @@ void MainWindow::startPreview() {
     previewKept_ = kept;
     auto makePreview = services_.makePreviewWriter ? services_.makePreviewWriter : printer::qt::MakePreviewWriter;
     StartRun(false, [kept, makePreview](listing::RunContext& ctx) {
-        return makePreview(ctx, [kept](std::unique_ptr<printer::qt::PreviewDocument> document) {
-            *kept = std::move(document);
-        });
+        return makePreview(
+            ctx, [kept](std::unique_ptr<printer::qt::PreviewDocument> document) { *kept = std::move(document); });
     });
 }
 
 void MainWindow::StartRun(bool privateFile, ui::WriterFactory makeWriter) {
     endedRun_.reset();
     if (!makeWriter) previewKept_.reset();
-    ui::RunRequest request{settings_, run_,     messages_, locale_, services_.findWindows,
-                           makeWriter ? std::move(makeWriter) : services_.makeWriter, privateFile};
+    ui::RunRequest request{settings_,
+                           run_,
+                           messages_,
+                           locale_,
+                           services_.findWindows,
+                           makeWriter ? std::move(makeWriter) : services_.makeWriter,
+                           privateFile};
     listing_ = std::make_unique<ui::ListingRun>(std::move(request), *dialogs_);
     const int32_t outputTo = settings_.OutputTo;
     connect(listing_.get(), &ui::ListingRun::finished, this,
@@ -189,11 +193,8 @@ void MainWindow::RunEnded(int outcome, const QString& error, int32_t outputTo) {
         return;
     }
     switch (static_cast<run::RunOutcome>(outcome)) {
-        case run::RunOutcome::Failed:
-            dialogs_->Tell(this, QMessageBox::Critical, error);
-            break;
-        case run::RunOutcome::Cancelled:
-            break;
+        case run::RunOutcome::Failed: dialogs_->Tell(this, QMessageBox::Critical, error); break;
+        case run::RunOutcome::Cancelled: break;
         case run::RunOutcome::Completed:
             if (outputTo == 2) {
                 StartViewer();

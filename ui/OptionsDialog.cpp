@@ -323,8 +323,8 @@ bool OptionsDialog::CheckRoom() {
         (void)surface_.SetFontBold(false);
     }
     if (printer::MarginsLeaveRoom(trial, surface_, layout)) return true;
-    const bool narrow = printer::TextAreaWidth(trial, surface_, layout) <
-                        printer::kMinimumAreaCharacters * surface_.TextWidth("0");
+    const bool narrow =
+        printer::TextAreaWidth(trial, surface_, layout) < printer::kMinimumAreaCharacters * surface_.TextWidth("0");
     QLineEdit* field = narrow ? (trial.MarginLeft >= trial.MarginRight ? marginLeftEdit_ : marginRightEdit_)
                               : (trial.MarginTop >= trial.MarginBottom ? marginTopEdit_ : marginBottomEdit_);
     Refuse(ToQt(ctx_.messages[lang::Msg::MarginsLeaveNoRoom]), field);
@@ -379,7 +379,6 @@ void OptionsDialog::accept() {
     ReportSaveFailure(ctx_, this, saved.ok() ? printerSaved : saved);
     QDialog::accept();
 }
-
 
 void OptionsDialog::showHelp() {
     if (ctx_.showHelp) ctx_.showHelp();

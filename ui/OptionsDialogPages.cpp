@@ -259,7 +259,7 @@ QWidget* OptionsDialog::BuildFontPage() {
 QWidget* OptionsDialog::BuildHeaderFooterPage() {
     QWidget* page = Page("Frame3");
     static constexpr std::array<const char*, 7> kNames{"Label3", "Label17", "Label4", "Label15",
-                                                       "Label5", "Label6", "Label7"};
+                                                       "Label5", "Label6",  "Label7"};
     for (std::size_t i = 0; i < codeLabels_.size(); ++i) codeLabels_[i] = Named<QLabel>(kNames[i]);
     headerLabel_ = Named<QLabel>("Label9");
     headerEdit_ = TextBox("txtHeader");
@@ -337,12 +337,12 @@ void OptionsDialog::SetCaptions() {
     headerFooterFontButton_->setText(Message(ctx_, Msg::ChooseFontButton));
     // The field codes, each with its fixed prefix.
     static constexpr std::array<std::pair<const char*, Msg>, 7> kCodes{{{"%p  ", Msg::CodeDirectory},
-                                                                         {"%l   ", Msg::CodeDriveLabel},
-                                                                         {"%f   ", Msg::CodeNameFilter},
-                                                                         {"%g  ", Msg::CodeCompleteFilter},
-                                                                         {"%d  ", Msg::CodeDate},
-                                                                         {"%t   ", Msg::CodeTime},
-                                                                         {"%n  ", Msg::CodePageNumber}}};
+                                                                        {"%l   ", Msg::CodeDriveLabel},
+                                                                        {"%f   ", Msg::CodeNameFilter},
+                                                                        {"%g  ", Msg::CodeCompleteFilter},
+                                                                        {"%d  ", Msg::CodeDate},
+                                                                        {"%t   ", Msg::CodeTime},
+                                                                        {"%n  ", Msg::CodePageNumber}}};
     for (std::size_t i = 0; i < kCodes.size(); ++i) {
         codeLabels_[i]->setText(QString::fromLatin1(kCodes[i].first) + Message(ctx_, kCodes[i].second));
     }

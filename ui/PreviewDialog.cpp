@@ -64,9 +64,9 @@ PreviewDialog::PreviewDialog(std::unique_ptr<printer::qt::PreviewDocument> docum
     scrollArea->setBackgroundRole(QPalette::Dark);
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(firstButton), static_cast<QWidget*>(previousButton),
-                       static_cast<QWidget*>(pageLabel), static_cast<QWidget*>(nextButton),
-                       static_cast<QWidget*>(lastButton), static_cast<QWidget*>(zoomBox)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(firstButton), static_cast<QWidget*>(previousButton), static_cast<QWidget*>(pageLabel),
+          static_cast<QWidget*>(nextButton), static_cast<QWidget*>(lastButton), static_cast<QWidget*>(zoomBox)}) {
         bar->addWidget(w);
     }
     bar->addStretch(1);

@@ -57,10 +57,10 @@ void PrinterDialog::BuildControls() {
     paperBinLabel_ = Named<QLabel>("Label3");
     paperBinCombo_ = Named<QComboBox>("cmbPaperBin");
     // Fixed items, not translated: item i is quality -1 - i and paper bin i + 1.
-    qualityCombo_->addItems({QStringLiteral("Draft"), QStringLiteral("Low"), QStringLiteral("Medium"),
-                          QStringLiteral("High")});
-    paperBinCombo_->addItems({QStringLiteral("Upper"), QStringLiteral("Lower"), QStringLiteral("Middle"),
-                           QStringLiteral("Manual")});
+    qualityCombo_->addItems(
+        {QStringLiteral("Draft"), QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")});
+    paperBinCombo_->addItems(
+        {QStringLiteral("Upper"), QStringLiteral("Lower"), QStringLiteral("Middle"), QStringLiteral("Manual")});
     qualityLabel_->setBuddy(qualityCombo_);
     paperBinLabel_->setBuddy(paperBinCombo_);
 
@@ -150,6 +150,5 @@ void PrinterDialog::accept() {
     s.PrinterPaperBin = static_cast<int16_t>(paperBinCombo_->currentIndex() + 1);
     QDialog::accept();
 }
-
 
 }  // namespace kartolin::ui

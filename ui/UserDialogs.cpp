@@ -15,7 +15,8 @@ public:
     }
 
     std::optional<QString> OpenFile(QWidget* owner, const QString& directory, const QStringList& types) override {
-        const QString file = QFileDialog::getOpenFileName(owner, QString(), directory, types.join(QStringLiteral(";;")));
+        const QString file =
+            QFileDialog::getOpenFileName(owner, QString(), directory, types.join(QStringLiteral(";;")));
         if (file.isEmpty()) return std::nullopt;
         return file;
     }

@@ -74,7 +74,8 @@ std::string SendToEntryText(std::string_view program) {
            "MimeType=inode/directory;\n"
            "NoDisplay=true\n"
            "Terminal=false\n"
-           "Exec=" + EntryString(ExecArgument(program)) + " %f\n";
+           "Exec=" +
+           EntryString(ExecArgument(program)) + " %f\n";
 }
 
 kartolin::Status CreateSendToEntry() {

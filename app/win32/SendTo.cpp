@@ -28,7 +28,8 @@ void DeleteSendToEntries() {
     std::string profiles;
     std::string below;
     const std::string prefix = text::AddBackslash(profile);
-    if (sendTo->size() > prefix.size() && platform::ToLower(sendTo->substr(0, prefix.size())) == platform::ToLower(prefix)) {
+    if (sendTo->size() > prefix.size() &&
+        platform::ToLower(sendTo->substr(0, prefix.size())) == platform::ToLower(prefix)) {
         profiles = text::ParentPath(profile);
         below = sendTo->substr(prefix.size());
     } else {

@@ -19,8 +19,8 @@ namespace kartolin::findimport {
 namespace {
 
 constexpr LONG kSearchWindowStyle = 0x00CF0064;
-constexpr int kTextCapacity = 260;              // characters, the terminating NUL included
-constexpr UINT kAnswerTimeoutMs = 5000;          // a hung shell window does not hang the run
+constexpr int kTextCapacity = 260;       // characters, the terminating NUL included
+constexpr UINT kAnswerTimeoutMs = 5000;  // a hung shell window does not hang the run
 
 // LVITEMW as a 32-bit process lays it out (all fields 32-bit, 40 bytes as far as used).
 struct ListViewItem32 {
@@ -88,8 +88,8 @@ public:
         Release();
         DWORD processId = 0;
         if (!GetWindowThreadProcessId(list, &processId) || processId == 0) return false;
-        process_.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
-                                   FALSE, processId));
+        process_.reset(OpenProcess(
+            PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION, FALSE, processId));
         if (!process_.valid()) return false;
         BOOL wow64 = FALSE;
         wow64_ = IsWow64Process(process_.get(), &wow64) && wow64;

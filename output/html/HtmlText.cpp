@@ -30,16 +30,18 @@ void AppendEscaped(std::string& out, std::string_view text, MarkupContext contex
                 case '<': out += "&lt;"; break;
                 case '>': out += "&gt;"; break;
                 case '"':
-                    if (attribute) out += "&quot;";
-                    else out += '"';
+                    if (attribute)
+                        out += "&quot;";
+                    else
+                        out += '"';
                     break;
                 case '\'':
-                    if (attribute) out += "&#39;";
-                    else out += '\'';
+                    if (attribute)
+                        out += "&#39;";
+                    else
+                        out += '\'';
                     break;
-                default:
-                    out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-                    break;
+                default: out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c); break;
             }
             ++i;
             continue;

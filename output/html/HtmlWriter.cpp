@@ -17,14 +17,11 @@ using lang::Msg;
 
 namespace {
 
-bool IsDirectoryEntry(const listing::FileRecord& record) {
-    return record.AttrText.find('d') != std::string::npos;
-}
+bool IsDirectoryEntry(const listing::FileRecord& record) { return record.AttrText.find('d') != std::string::npos; }
 
 }  // namespace
 
-HtmlWriter::HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery)
-    : ctx_(ctx), diskQuery_(std::move(diskQuery)) {
+HtmlWriter::HtmlWriter(listing::RunContext& ctx, DiskQuery diskQuery) : ctx_(ctx), diskQuery_(std::move(diskQuery)) {
     if (!diskQuery_) diskQuery_ = [](const std::string& path) { return platform::FreeSpace(path); };
 }
 
@@ -51,7 +48,7 @@ listing::Flow HtmlWriter::BeginDocument() {
 }
 
 listing::Flow HtmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                                std::span<const int32_t> order, std::string_view summary) {
+                                         std::span<const int32_t> order, std::string_view summary) {
     if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
@@ -175,7 +172,8 @@ listing::Flow HtmlWriter::PrintFindList(std::string_view title, std::span<const 
         out_.Markup("<td>").Text(row.Folder).EndLine();
         out_.Markup("<td>").Text(row.SizeText).EndLine();
         out_.Markup("<td>").Text(row.DateText).Markup("</tr>").EndLine();
-        if (ctx_.run.CancelRequested.load()) return listing::FlowOf(status());  // a cancelled list stays without its table end
+        if (ctx_.run.CancelRequested.load())
+            return listing::FlowOf(status());  // a cancelled list stays without its table end
     }
     out_.Markup("</table>").EndLine();
     return listing::FlowOf(status());

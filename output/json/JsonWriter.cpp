@@ -103,8 +103,10 @@ void AppendOptions(std::string& out, const listing::RunContext& ctx) {
     out += ",\"attributes\":";
     if (s.Filter[settings::kFilterAttributes]) {
         static constexpr std::pair<settings::AttrCondition, const char*> kAttributes[] = {
-            {settings::kAttrArchive, "archive"}, {settings::kAttrReadOnly, "readOnly"},
-            {settings::kAttrHidden, "hidden"},   {settings::kAttrSystem, "system"},
+            {settings::kAttrArchive, "archive"},
+            {settings::kAttrReadOnly, "readOnly"},
+            {settings::kAttrHidden, "hidden"},
+            {settings::kAttrSystem, "system"},
             {settings::kAttrDirectory, "directory"}};
         out += '{';
         for (const auto& [index, key] : kAttributes) {

@@ -43,7 +43,7 @@ private:
     // The part of the document the listing is in.
     enum class Part { None, Directories, Tree, DirectoryView, FindList };
 
-    void Open(Part part);          // closes the part before and opens this one
+    void Open(Part part);  // closes the part before and opens this one
     void ClosePart();
     // Tree and directory view: starts the next entry of the part, `{"level":N,`.
     void StartLevelled(int32_t level);

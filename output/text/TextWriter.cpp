@@ -25,9 +25,7 @@ constexpr float kMinNameWidth = 4;      // the least ShortenName can work with
 constexpr float kMinDirNameWidth = 9;   // the directory view's heading pads its name heading by width - 9
 constexpr float kMaxNameWidth = 65535;  // a pathological TextWidth must not cost gigabytes a line
 
-bool NeedsQuotes(std::string_view field) {
-    return field.find_first_of(";\"\r\n") != std::string_view::npos;
-}
+bool NeedsQuotes(std::string_view field) { return field.find_first_of(";\"\r\n") != std::string_view::npos; }
 
 // A spreadsheet reads a cell that begins with one of these as a formula (a file named
 // =HYPERLINK(...) would become a live link); such a cell gets a leading "'", which makes
@@ -170,9 +168,7 @@ void TextWriter::ComputeWidths() {
             least = kMinDirNameWidth;
             break;
         case settings::kFindWindowList:
-        case settings::kListFile:
-            name = (width - 26) / 3 - 2;
-            break;
+        case settings::kListFile: name = (width - 26) / 3 - 2; break;
         default:
             name = width;
             for (const FileViewColumn& column : kFileViewColumns) {
@@ -264,7 +260,7 @@ listing::Flow TextWriter::BeginDocument() {
 }
 
 listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                                std::span<const int32_t> order, std::string_view summary) {
+                                         std::span<const int32_t> order, std::string_view summary) {
     if (!open_) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {

@@ -64,9 +64,9 @@ private:
     // delimited, the indentation and the field of the whole name.
     void AppendNameColumn(std::string_view name, int32_t level);
     void AppendDirColumn(std::string_view number);  // right-aligned in 10, as a field
-    void WriteLine();                       // line_ + CR LF, then line_ is emptied
-    void WriteTextLine(std::string_view text);  // one line, not a field
-    void WriteFieldLine(std::string_view text); // one line holding one field
+    void WriteLine();                               // line_ + CR LF, then line_ is emptied
+    void WriteTextLine(std::string_view text);      // one line, not a field
+    void WriteFieldLine(std::string_view text);     // one line holding one field
     void Close();
 
     listing::RunContext& ctx_;

@@ -18,9 +18,7 @@ using lang::Msg;
 
 namespace {
 
-bool IsDirectoryEntry(const listing::FileRecord& record) {
-    return record.AttrText.find('d') != std::string::npos;
-}
+bool IsDirectoryEntry(const listing::FileRecord& record) { return record.AttrText.find('d') != std::string::npos; }
 
 }  // namespace
 
@@ -52,7 +50,7 @@ void XmlWriter::WriteDirectoryHeader(std::string_view path) {
 }
 
 listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
-                               std::span<const int32_t> order, std::string_view summary) {
+                                        std::span<const int32_t> order, std::string_view summary) {
     if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {

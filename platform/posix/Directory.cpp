@@ -285,7 +285,8 @@ bool DirectoryReader::Next(DirEntry& entry) {
         if (fstatat(impl_->fd, name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) continue;  // deleted meanwhile
             // Known by name only (for example a directory without search permission).
-            entry.attributes = (d->d_type == DT_DIR ? kAttrDirectory : kAttrSystem) | (name[0] == '.' ? kAttrHidden : 0u);
+            entry.attributes =
+                (d->d_type == DT_DIR ? kAttrDirectory : kAttrSystem) | (name[0] == '.' ? kAttrHidden : 0u);
             entry.size = 0;
             entry.mtime = 0;
             return true;

@@ -34,13 +34,16 @@ std::string PatternOf(std::string format, std::string& separator) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size()) {
             char c = format[++i];
-            while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0' || c == '^' || c == '#') && i + 1 < format.size())
+            while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0' || c == '^' || c == '#') &&
+                   i + 1 < format.size())
                 c = format[++i];
             switch (c) {
-                case 'd': case 'e': pattern += "dd"; break;
+                case 'd':
+                case 'e': pattern += "dd"; break;
                 case 'm': pattern += "mm"; break;
                 case 'y': pattern += "yy"; break;
-                case 'Y': case 'G': pattern += "yyyy"; break;
+                case 'Y':
+                case 'G': pattern += "yyyy"; break;
                 default: break;
             }
             continue;
@@ -143,8 +146,14 @@ std::string CollationKey(std::string_view text) {
 
 bool CollationIsByteOrder() { return CollatesByBytes(); }
 
-std::string ToLower(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towlower(c); }, AsciiLower); }
-std::string ToUpper(std::string_view text) { return MapCase(text, [](wint_t c) { return std::towupper(c); }, AsciiUpper); }
+std::string ToLower(std::string_view text) {
+    return MapCase(
+        text, [](wint_t c) { return std::towlower(c); }, AsciiLower);
+}
+std::string ToUpper(std::string_view text) {
+    return MapCase(
+        text, [](wint_t c) { return std::towupper(c); }, AsciiUpper);
+}
 
 std::string ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
 

@@ -51,15 +51,12 @@ kartolin::Result<std::string> PrivateTempDirectory() {
         if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
         dir = tmp + "/kartolin-" + std::to_string(getuid());
     }
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return ErrnoError(Failure::Create, dir, errno);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return ErrnoError(Failure::Create, dir, errno);
     struct stat st;
-    if (lstat(dir.c_str(), &st) != 0)
-        return ErrnoError(Failure::Use, dir, errno);
+    if (lstat(dir.c_str(), &st) != 0) return ErrnoError(Failure::Use, dir, errno);
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return FailureError(Failure::NotPrivate, dir, "", EPERM, false);
-    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return ErrnoError(Failure::Protect, dir, errno);
+    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0) return ErrnoError(Failure::Protect, dir, errno);
     return dir;
 }
 

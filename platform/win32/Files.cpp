@@ -24,7 +24,8 @@ kartolin::Status WriteAll(HANDLE handle, std::string_view bytes, const std::stri
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return SystemError(Failure::Write, path, GetLastError());
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr))
+            return SystemError(Failure::Write, path, GetLastError());
         if (written == 0) return SystemError(Failure::Write, path, ERROR_DISK_FULL);
         bytes.remove_prefix(written);
     }
@@ -47,14 +48,16 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 }  // namespace
 
 kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    win32::Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return SystemError(Failure::Open, path, GetLastError());
     std::string text;
     char buffer[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return SystemError(Failure::Read, path, GetLastError());
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr))
+            return SystemError(Failure::Read, path, GetLastError());
         if (n == 0) break;
         if (text.size() + n > maxBytes) return FailureError(Failure::TooLarge, path, "", EFBIG, false);
         text.append(buffer, n);
@@ -69,13 +72,14 @@ kartolin::Status WriteFileAtomically(const std::string& path, std::string_view c
     const std::wstring wideTemp = SystemPath(temp);
     kartolin::Status status;
     {
-        win32::Handle file(CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        win32::Handle file(
+            CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return SystemError(Failure::Create, path, GetLastError());
         status = WriteAll(file.get(), contents, path);
         if (status && !FlushFileBuffers(file.get())) status = SystemError(Failure::Write, path, GetLastError());
     }
-    if (status && !MoveFileExW(wideTemp.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (status &&
+        !MoveFileExW(wideTemp.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         status = SystemError(Failure::Replace, path, GetLastError());
     if (!status) DeleteFileW(wideTemp.c_str());
     return status;
@@ -124,7 +128,8 @@ kartolin::Result<OutputFile> OutputFile::Replace(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return Create(path);
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
-        std::string temporary = DirectoryOf(path) + "\\~" + NameOf(path) + ".kartolin-" + std::to_string(random() % 1000000000u);
+        std::string temporary =
+            DirectoryOf(path) + "\\~" + NameOf(path) + ".kartolin-" + std::to_string(random() % 1000000000u);
         HANDLE handle = CreateFileW(SystemPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -193,8 +198,8 @@ kartolin::Status OutputFile::Commit() {
     kartolin::Status status = Close();
     if (temporary_.empty()) return status;
     const std::wstring temporary = SystemPath(std::exchange(temporary_, {}));
-    if (!failed_ &&
-        !MoveFileExW(temporary.c_str(), SystemPath(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!failed_ && !MoveFileExW(temporary.c_str(), SystemPath(target_).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         status = SystemError(Failure::Replace, path_, GetLastError());
         failed_ = true;
     }
@@ -289,7 +294,8 @@ kartolin::Status MakeDirectories(const std::string& path, unsigned) {
 kartolin::Status RemoveFile(const std::string& path) {
     if (!DeleteFileW(SystemPath(path).c_str())) {
         const DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return SystemError(Failure::Remove, path, code);
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+            return SystemError(Failure::Remove, path, code);
     }
     return {};
 }

@@ -66,7 +66,8 @@ std::string PatternOf(const std::string& picture, std::string& separator) {
 
 std::wstring MapWide(const std::wstring& text, DWORD flags, LPCWSTR locale) {
     if (text.empty()) return text;
-    const int n = LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr, 0);
+    const int n =
+        LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr, 0);
     if (n <= 0) return text;
     std::wstring out(static_cast<std::size_t>(n), L'\0');
     LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr, 0);
@@ -109,8 +110,8 @@ std::string CollationKey(std::string_view text) {
     const std::wstring wide = Widen(text);
     if (wide.empty()) return {};
     const DWORD flags = LCMAP_SORTKEY | SORT_STRINGSORT;
-    const int n = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
-                                nullptr, nullptr, 0);
+    const int n = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.c_str(), static_cast<int>(wide.size()), nullptr,
+                                0, nullptr, nullptr, 0);
     if (n <= 0) return std::string(text);
     std::vector<BYTE> key(static_cast<std::size_t>(n));
     LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.c_str(), static_cast<int>(wide.size()),
@@ -139,8 +140,8 @@ std::string ToSystemCodePage(std::string_view utf8) {
                                       nullptr, 0, "?", nullptr);
     if (n <= 0) return std::string(utf8);
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(), n,
-                        "?", nullptr);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, "?",
+                        nullptr);
     return out;
 }
 

@@ -22,8 +22,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
             if (g_interrupts.fetch_add(1) >= 1) ExitProcess(128 + SIGINT);
             if (g_interruptFlag) g_interruptFlag->store(true);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -95,7 +95,7 @@ public:
         int bbox[4] = {0, 0, 0, 0};
         double italicAngle = 0;
         bool fixedPitch = false;
-        std::vector<std::pair<uint32_t, int32_t>> widths;  // used glyphs and their drawn advances
+        std::vector<std::pair<uint32_t, int32_t>> widths;        // used glyphs and their drawn advances
         std::vector<std::pair<uint32_t, std::u32string>> texts;  // used glyphs and their text
     };
     Embedding Embed() const;

@@ -19,10 +19,8 @@ bool Combines(char32_t c) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
-            return true;
-        default:
-            return false;
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT: return true;
+        default: return false;
     }
 }
 
@@ -149,8 +147,8 @@ void FontBook::Shape(Request& request, std::u32string_view text, std::vector<Pla
             const uint32_t next = after == clusters_.end() ? static_cast<uint32_t>(end) : *after;
             const bool first = backwards ? (g + 1 == count || info[g + 1].cluster != cluster)
                                          : (g == 0 || info[g - 1].cluster != cluster);
-            glyphs.push_back({faceIndex, info[g].codepoint, pos[g].x_advance, pos[g].x_offset, pos[g].y_offset,
-                              cluster, first ? next - cluster : 0});
+            glyphs.push_back({faceIndex, info[g].codepoint, pos[g].x_advance, pos[g].x_offset, pos[g].y_offset, cluster,
+                              first ? next - cluster : 0});
         }
         start = end;
     }

@@ -61,9 +61,9 @@ private:
     FontCatalog catalog_;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<FontFile, uint16_t> faceOfFile_;
-    std::vector<Request> requests_;                       // by primary face
+    std::vector<Request> requests_;  // by primary face
     std::map<std::pair<std::string, bool>, uint16_t> primaryOf_;
-    std::vector<uint16_t> runFaces_;                      // scratch for Shape
+    std::vector<uint16_t> runFaces_;  // scratch for Shape
     std::vector<uint32_t> clusters_;
 };
 

@@ -20,9 +20,7 @@ namespace kartolin::printer::pdf {
 struct FontFile {
     std::string path;
     int index = 0;  // the face within a collection
-    bool operator<(const FontFile& other) const {
-        return std::tie(path, index) < std::tie(other.path, other.index);
-    }
+    bool operator<(const FontFile& other) const { return std::tie(path, index) < std::tie(other.path, other.index); }
     bool operator==(const FontFile& other) const = default;
 };
 

@@ -78,7 +78,8 @@ std::pair<std::string, std::string> WidthArrays(const Face::Embedding& e) {
     for (std::size_t i = 0; i < e.widths.size();) {
         const auto [glyph, advance] = e.widths[i];
         std::size_t j = i + 1;
-        while (j < e.widths.size() && e.widths[j].first == e.widths[j - 1].first + 1 && e.widths[j].second == advance) ++j;
+        while (j < e.widths.size() && e.widths[j].first == e.widths[j - 1].first + 1 && e.widths[j].second == advance)
+            ++j;
         if (!exact || advance != common) {
             if (w.size() > 1) w += ' ';
             w += std::to_string(glyph) + ' ' + std::to_string(e.widths[j - 1].first) + ' ' + Num(scaled(advance));
@@ -189,8 +190,8 @@ void PdfDocument::WriteFont(uint32_t fontObject, const Face& face) {
 
     const auto [defaultWidth, widths] = WidthArrays(e);
     StartObject(cidFont);
-    Emit(std::string("<< /Type /Font /Subtype ") + (e.cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont " +
-         name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+    Emit(std::string("<< /Type /Font /Subtype ") + (e.cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont " + name +
+         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
          Ref(descriptor) + " /DW " + defaultWidth + " /W " + widths + (e.cff ? "" : " /CIDToGIDMap /Identity") +
          " >>\nendobj\n");
 
@@ -199,11 +200,9 @@ void PdfDocument::WriteFont(uint32_t fontObject, const Face& face) {
     Emit("<< /Type /FontDescriptor /FontName " + name + " /Flags " + std::to_string(flags) + " /FontBBox [" +
          em(e.bbox[0]) + " " + em(e.bbox[1]) + " " + em(e.bbox[2]) + " " + em(e.bbox[3]) + "] /ItalicAngle " +
          Num(e.italicAngle) + " /Ascent " + em(e.ascent) + " /Descent " + em(e.descent) + " /CapHeight " +
-         em(e.capHeight) + " /StemV 80 " + (e.cff ? "/FontFile3 " : "/FontFile2 ") + Ref(program) +
-         " >>\nendobj\n");
+         em(e.capHeight) + " /StemV 80 " + (e.cff ? "/FontFile3 " : "/FontFile2 ") + Ref(program) + " >>\nendobj\n");
 
-    WriteStream(program,
-                e.cff ? std::string("/Subtype /OpenType") : "/Length1 " + std::to_string(e.program.size()),
+    WriteStream(program, e.cff ? std::string("/Subtype /OpenType") : "/Length1 " + std::to_string(e.program.size()),
                 e.program, true);
     WriteStream(toUnicode, "", ToUnicodeMap(e.texts), true);
 }
@@ -245,8 +244,8 @@ kartolin::Status PdfDocument::Finish(std::span<Face* const> faces, std::string_v
         table += entry;
     }
     Emit(table);
-    Emit("trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + Ref(kCatalog) + " /Info " +
-         Ref(kInfo) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    Emit("trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + Ref(kCatalog) + " /Info " + Ref(kInfo) +
+         " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     Flush();
     if (!status_) return status_;
     status_ = target_.Commit();

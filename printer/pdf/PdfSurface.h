@@ -105,15 +105,15 @@ private:
     mutable std::optional<uint16_t> face_;  // resolved lazily from family_ and bold_
     mutable kartolin::Status fontStatus_;
     mutable FontBook fonts_;
-    mutable std::u32string characters_;       // scratch of LayOut
+    mutable std::u32string characters_;        // scratch of LayOut
     mutable std::vector<PlacedGlyph> glyphs_;  // scratch of LayOut
 
     double xPt_ = 0;
     double yPt_ = 0;
 
     std::unique_ptr<PdfDocument> document_;
-    std::string page_;           // operators of the current page
-    int pageFont_ = -1;          // the font and size last set on the current page
+    std::string page_;   // operators of the current page
+    int pageFont_ = -1;  // the font and size last set on the current page
     double pageSize_ = 0;
     std::vector<bool> drawnFaces_;
     std::vector<uint32_t> run_;  // scratch: the glyph codes of one string

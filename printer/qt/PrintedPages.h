@@ -52,7 +52,7 @@ public:
     void Paint(QPainter& painter, std::size_t index, double pixelsPerInch);
 
 private:
-    std::vector<QFont> fonts_;    // in first-use order
+    std::vector<QFont> fonts_;     // in first-use order
     std::vector<double> ascents_;  // of fonts_ in inches, once painted
     // Glyph runs need the fonts at the device's pixel size.
     struct Glyphs;

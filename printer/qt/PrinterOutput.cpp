@@ -48,7 +48,9 @@ public:
     listing::Flow PrintFileLine(std::string_view path, const listing::FileRecord& record) override {
         return writer_->PrintFileLine(path, record);
     }
-    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override { return writer_->PrintDirectoryLine(dir); }
+    listing::Flow PrintDirectoryLine(const listing::DirRecord& dir) override {
+        return writer_->PrintDirectoryLine(dir);
+    }
     listing::Flow PrintFindList(std::string_view title, std::span<const listing::FindRecord> rows) override {
         return writer_->PrintFindList(title, rows);
     }

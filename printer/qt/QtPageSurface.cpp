@@ -39,9 +39,7 @@ bool EndsWithEofMarker(const QString& path) {
     return file.readAll().contains("%%EOF");
 }
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Print quality: the driver codes -1 draft to -4 high, or a positive resolution in dots per inch.
 std::optional<int> ResolutionOf(int quality) {
@@ -120,8 +118,7 @@ std::unique_ptr<QtPageSurface> QtPageSurface::ForPdf(std::string path) {
     return surface;
 }
 
-QtPageSurface::QtPageSurface(Kind kind, std::unique_ptr<QPrinter> printer)
-    : kind_(kind), printer_(std::move(printer)) {
+QtPageSurface::QtPageSurface(Kind kind, std::unique_ptr<QPrinter> printer) : kind_(kind), printer_(std::move(printer)) {
     font_.setPointSizeF(10);
 }
 
@@ -202,8 +199,8 @@ kartolin::Status QtPageSurface::Refuse(std::string_view what) const {
 
 kartolin::Status QtPageSurface::SetOrientation(int orientation) {
     if ((orientation != kPortrait && orientation != kLandscape) || started_) return Refuse("orientation");
-    const bool set = printer_->setPageOrientation(orientation == kPortrait ? QPageLayout::Portrait
-                                                                           : QPageLayout::Landscape);
+    const bool set =
+        printer_->setPageOrientation(orientation == kPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     return set ? kartolin::Status{} : Refuse("orientation");
 }
 
@@ -269,9 +266,7 @@ kartolin::Status QtPageSurface::SetFontBold(bool bold) {
     return {};
 }
 
-double QtPageSurface::TextWidth(std::string_view text) const {
-    return InchesOf(ToQString(text)) * UnitsPerInch();
-}
+double QtPageSurface::TextWidth(std::string_view text) const { return InchesOf(ToQString(text)) * UnitsPerInch(); }
 
 double QtPageSurface::TextHeight(std::string_view) const {
     return Metrics().lineSpacing() / kMeasureDpi * UnitsPerInch();
@@ -299,7 +294,8 @@ double QtPageSurface::InchesOf(const QString& text) const {
                 const QList<quint32> glyph = advances_->raw.glyphIndexesForString(QString(c));
                 double inches = 0;
                 if (!glyph.isEmpty() && glyph.front() != 0) {
-                    const QList<QPointF> advance = advances_->raw.advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics);
+                    const QList<QPointF> advance =
+                        advances_->raw.advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics);
                     if (!advance.isEmpty()) inches = advance.front().x() / kMeasureDpi;
                 }
                 found = advances_->inches.insert(c.unicode(), inches);
@@ -426,7 +422,7 @@ kartolin::Status QtPageSurface::EndDocument() {
         // surface goes on with a printer of its own.
         auto printer = std::exchange(printer_, std::make_unique<QPrinter>(QPrinter::HighResolution));
         metrics_.reset();
-    advances_.reset();
+        advances_.reset();
         preview_(std::make_unique<PreviewDocument>(std::move(printer), std::move(pages_)));
         pages_.Clear();
         Reset();
@@ -465,10 +461,10 @@ kartolin::Status QtPageSurface::EndDocument() {
             }
             if (!copied) Fail(copied.error().message);
         } else if (status_.ok()) {
-            QFile::setPermissions(pdfTemp_, QFileInfo::exists(ToQString(pdfPath_))
-                                                ? QFile::permissions(ToQString(pdfPath_))
-                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                      QFile::ReadOther);
+            QFile::setPermissions(pdfTemp_,
+                                  QFileInfo::exists(ToQString(pdfPath_))
+                                      ? QFile::permissions(ToQString(pdfPath_))
+                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             std::error_code error;
             std::filesystem::rename(pdfTemp_.toStdString(), pdfPath_, error);
             if (error) Fail("cannot write " + pdfPath_ + ": " + error.message());

@@ -131,7 +131,7 @@ private:
     double yInches_ = 0;
 
     bool started_ = false;
-    PrintedPages pages_;  // finished pages not yet painted, then the current page
+    PrintedPages pages_;   // finished pages not yet painted, then the current page
     PreviewSink preview_;  // set for a preview: the document goes there instead of the printer
     int pageCount_ = 0;
     kartolin::Status status_;

@@ -30,8 +30,7 @@ std::ostream& operator<<(std::ostream& out, const CommandLine& c) {
 
 bool operator==(const CommandLine& a, const CommandLine& b) {
     return a.action == b.action && a.switchMode == b.switchMode && a.filterFile == b.filterFile &&
-           a.directory == b.directory && a.type == b.type && a.output == b.output && a.go == b.go &&
-           a.path == b.path;
+           a.directory == b.directory && a.type == b.type && a.output == b.output && a.go == b.go && a.path == b.path;
 }
 
 }  // namespace kartolin::app
@@ -110,7 +109,7 @@ TEST(CommandLineParse, AcceptsEveryForm) {
         {{"--type", "a", "--output", "o.txt", "--filter-file", "k.ktf", "--dir", "/srv"},
          Switches({.f = "k.ktf", .d = "/srv", .t = 'a', .o = "o.txt"})},
         {{"--out", "o.txt", "--ty=t"}, Switches({.t = 't', .o = "o.txt"})},  // unique prefixes
-        {{"-gtt"}, Switches({.t = 't', .g = true})},                          // a cluster
+        {{"-gtt"}, Switches({.t = 't', .g = true})},                         // a cluster
         {{"-go", "-"}, Switches({.o = "-", .g = true})},
         // An option's argument is taken as it is, even when it starts with "-".
         {{"-o", "-"}, Switches({.o = "-"})},
@@ -150,11 +149,8 @@ TEST(CommandLineParse, Threads) {
         int32_t threads;
         bool switchMode;
     } cases[] = {
-        {{"-j", "0"}, 0, false},
-        {{"-j8", "/srv"}, 8, false},
-        {{"--threads=1", "-g", "/srv"}, 1, true},
-        {{"--thr", "1024"}, 1024, false},
-        {{"-j", "4", "-j", "2"}, 2, false},  // the last one counts
+        {{"-j", "0"}, 0, false},          {{"-j8", "/srv"}, 8, false},        {{"--threads=1", "-g", "/srv"}, 1, true},
+        {{"--thr", "1024"}, 1024, false}, {{"-j", "4", "-j", "2"}, 2, false},  // the last one counts
     };
     for (const auto& c : cases) {
         const auto result = Parse(c.args);

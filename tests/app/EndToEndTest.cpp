@@ -34,8 +34,8 @@ std::string Quote(const std::string& text) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-using testsupport::EnglishMessages;
 using lang::Msg;
+using testsupport::EnglishMessages;
 
 // What a command-line error prints on standard error, as GNU tools do.
 std::string CommandLineError(const std::string& text) {
@@ -72,11 +72,8 @@ TEST_F(EndToEnd, WritesEachFileTypeAndExitsZero) {
         const char* letter;
         std::string expectedPiece;  // how a line of the kind looks
     };
-    for (const Case& c : std::vector<Case>{{"t", "notes.txt"},
-                                                 {"a", "notes.txt\t"},
-                                                 {"c", "notes.txt;"},
-                                                 {"h", "<html>"},
-                                                 {"x", "<xml>"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"t", "notes.txt"}, {"a", "notes.txt\t"}, {"c", "notes.txt;"}, {"h", "<html>"}, {"x", "<xml>"}}) {
         const std::string out = tree.Path(std::string("list-") + c.letter + ".out");
         const ProgramResult r =
             RunProgram("-t " + std::string(c.letter) + " -o " + Quote(out) + " -g " + Quote(tree.Path("data")));
@@ -111,7 +108,7 @@ TEST_F(EndToEnd, OutputThatCannotBeWrittenFailsWithTheReason) {
     tree.Dir("out.dir", kTime);
     struct Case {
         std::string output;
-        std::string named;   // the file the message names
+        std::string named;  // the file the message names
         std::string reason;
     };
     const std::vector<Case> cases = {
@@ -161,8 +158,7 @@ TEST_F(EndToEnd, FilterFileDrivesTheRunAndIsNotSaved) {
 TEST_F(EndToEnd, SwitchesAreCarriedOutInTheirOwnOrder) {
     // -d written before -f still overrides the filter file's start directory.
     const std::string filter = WriteFilterFile("p.ktf", "Path=" + tree.Path("data") + "\r\n");
-    const ProgramResult r =
-        RunProgram("-d " + Quote(tree.Path("other")) + " -o - -g -f " + Quote(filter) + " -t t");
+    const ProgramResult r = RunProgram("-d " + Quote(tree.Path("other")) + " -o - -g -f " + Quote(filter) + " -t t");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "elsewhere.txt")) << r.out;
     EXPECT_FALSE(Contains(r.out, "notes.txt")) << r.out;
@@ -216,7 +212,8 @@ TEST_F(EndToEnd, CommandLineErrorsSayTheReasonAndPointToTheHelp) {
         {"-f " + Quote(tree.Path("absent.ktf")) + " -g", "Filter file \"" + tree.Path("absent.ktf") + "\" not found."},
         {"-f " + Quote(tree.Path("data")) + " -g", "Filter file \"" + tree.Path("data") + "\" not found."},
         {"-t t -o " + Quote(tree.Path("data")) + " -g", "The output \"" + tree.Path("data") + "\" is a directory."},
-        {"-t t -o " + Quote(tree.Path("new") + "/") + " -g", "The output \"" + tree.Path("new") + "/\" is a directory."},
+        {"-t t -o " + Quote(tree.Path("new") + "/") + " -g",
+         "The output \"" + tree.Path("new") + "/\" is a directory."},
         {"-z", "Unknown option \"-z\"."},
         {"-g -o", "Option \"-o\" needs an argument."},
         {"--delete-sendto -g", "--delete-sendto must be the only argument."},
@@ -251,7 +248,8 @@ TEST_F(EndToEnd, ErrorsAndWarningsInTheStoredLanguage) {
         {"-f " + Quote(tree.Path("absent.ktf")) + " -g", 2,
          "kartolin: Filterdatei \"" + tree.Path("absent.ktf") +
              "\" nicht gefunden.\nMit 'kartolin --help' erhalten Sie weitere Informationen.\n",
-         "kartolin: Filterbestand \"" + tree.Path("absent.ktf") + "\" niet gevonden.\nTyp 'kartolin --help' voor meer informatie.\n"},
+         "kartolin: Filterbestand \"" + tree.Path("absent.ktf") +
+             "\" niet gevonden.\nTyp 'kartolin --help' voor meer informatie.\n"},
         {"-t t -o - -d " + Quote(gone) + " -g", 1,
          "kartolin: Verzeichnis " + gone + " kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden\n",
          "kartolin: kan map " + gone + " niet openen: Bestand of map bestaat niet\n"},
@@ -292,8 +290,8 @@ TEST_F(EndToEnd, HelpAndVersion) {
     const ProgramResult help = RunProgram("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--filter-file", "--dir", "--type", "--output", "--go", "--delete-sendto",
-                               "--help", "--version", "-f,", "-d,", "-t,", "-o,", "-g,"}) {
+    for (const char* option : {"--filter-file", "--dir", "--type", "--output", "--go", "--delete-sendto", "--help",
+                               "--version", "-f,", "-d,", "-t,", "-o,", "-g,"}) {
         EXPECT_TRUE(Contains(help.out, option)) << option;
     }
     EXPECT_TRUE(help.out.starts_with("Usage: kartolin"));

@@ -28,8 +28,7 @@ struct Fixture {
     settings::SettingsStorage storage{settings, run, store, {}, locale};
     const lang::MessageTable& messages = testsupport::EnglishMessages();
     std::string errors;
-    app::Session session{settings, run, storage, messages, locale,
-                                    [this](std::string_view text) { errors += text; }};
+    app::Session session{settings, run, storage, messages, locale, [this](std::string_view text) { errors += text; }};
 
     Fixture() {
         tree.Dir("start", kTime);
@@ -116,8 +115,8 @@ TEST(ProcessCommandLine, FilterFileLoadedFirstAndOverriddenByTheOthers) {
     Fixture f;
     f.settings.TextViewer = "my-viewer";  // store-only: a filter file leaves it alone
     f.settings.FilterName = "*.keep";
-    f.tree.File("a.ktf",
-                "[Kartolin 3.5]\r\nFilterName=*.txt\r\nFormat=2\r\nPath=" + f.tree.Path("start") + "\r\n", kTime);
+    f.tree.File("a.ktf", "[Kartolin 3.5]\r\nFilterName=*.txt\r\nFormat=2\r\nPath=" + f.tree.Path("start") + "\r\n",
+                kTime);
     EXPECT_EQ(f.Process({"-d", f.tree.Path("other"), "-f", f.tree.Path("a.ktf")}), std::nullopt);
     EXPECT_EQ(f.settings.FilterName, "*.txt");
     EXPECT_EQ(f.settings.Format, settings::kTreeStyle);

@@ -27,8 +27,8 @@ std::string ExecLine(const std::string& entry) {
 TEST(SendToEntry, OffersTheProgramForFoldersWithoutShowingInMenus) {
     const std::string entry = app::SendToEntryText("/usr/bin/kartolin");
     EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
-    for (const char* line : {"\nType=Application\n", "\nMimeType=inode/directory;\n", "\nNoDisplay=true\n",
-                             "\nName=Kartolin\n"}) {
+    for (const char* line :
+         {"\nType=Application\n", "\nMimeType=inode/directory;\n", "\nNoDisplay=true\n", "\nName=Kartolin\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
 }
@@ -42,7 +42,7 @@ TEST(SendToEntry, TheExecLineQuotesAndEscapesThePath) {
         {"/usr/bin/kartolin", "/usr/bin/kartolin %f"},
         {"/opt/My Tools/kartolin", "\"/opt/My Tools/kartolin\" %f"},
         {"/opt/100%/kartolin", "/opt/100%%/kartolin %f"},
-        {"/opt/a\"b/kartolin", "\"/opt/a\\\\\"b/kartolin\" %f"},      // \" in the argument, \\ in the file
+        {"/opt/a\"b/kartolin", "\"/opt/a\\\\\"b/kartolin\" %f"},  // \" in the argument, \\ in the file
         {"/opt/a$b`c/kartolin", "\"/opt/a\\\\$b\\\\`c/kartolin\" %f"},
         {"/opt/back\\slash/kartolin", "\"/opt/back\\\\\\\\slash/kartolin\" %f"},
         {"/opt/it's/kartolin", "\"/opt/it's/kartolin\" %f"},

@@ -41,7 +41,10 @@ TEST(TerminalProgressLine, LongLastComponentAndNonAsciiStayInside) {
 }
 
 TEST(TerminalProgressLine, ControlCharactersCannotReachTheTerminal) {
-    const std::string line = TerminalProgress::Line(0, "/tmp/evil\x1b[2J\nname\x7f\xC2\x9b" "x\xff", 120);
+    const std::string line = TerminalProgress::Line(0,
+                                                    "/tmp/evil\x1b[2J\nname\x7f\xC2\x9b"
+                                                    "x\xff",
+                                                    120);
     for (unsigned char c : line) {
         EXPECT_FALSE(c < 0x20 || c == 0x7F || c == 0xFF) << static_cast<int>(c);
     }
@@ -53,8 +56,8 @@ struct Recorder {
     std::vector<std::string> writes;
     Clock::time_point now{};
     TerminalProgress Make(int columns = 80) {
-        return TerminalProgress(columns, [this](std::string_view s) { writes.emplace_back(s); },
-                                [this] { return now; });
+        return TerminalProgress(
+            columns, [this](std::string_view s) { writes.emplace_back(s); }, [this] { return now; });
     }
 };
 

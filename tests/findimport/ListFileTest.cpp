@@ -25,16 +25,16 @@ TEST(ListFile, RowsForUsablePathsInFileOrder) {
     testsupport::TempTree tree;
     tree.File("docs/Report.TXT", uint64_t{2048}, kTime);
     tree.File("a b/\xC3\xA9t\xC3\xA9.txt", uint64_t{5}, kTime);  // a blank and non-ASCII letters
-    tree.File("big.iso", (uint64_t{5} << 30) + 12345, kTime);        // over 4 GiB (sparse)
+    tree.File("big.iso", (uint64_t{5} << 30) + 12345, kTime);    // over 4 GiB (sparse)
     const std::string list = tree.Path("list.txt");
     tree.File("list.txt",
               "\xEF\xBB\xBF" + tree.Path("docs/Report.TXT") + "\r\n" +  // CR LF, byte order mark
                   "\r\n" +                                              // blank
                   tree.Path("missing.txt") + "\n" +                     // does not exist
                   "   \n" +                                             // blanks only
-                  tree.Path("a b/\xC3\xA9t\xC3\xA9.txt") + "\n" +
-                  tree.Path("docs/report.txt") + "\n" +  // another case: resolved on disk
-                  tree.Path("big.iso"),                  // no line end at the end
+                  tree.Path("a b/\xC3\xA9t\xC3\xA9.txt") + "\n" + tree.Path("docs/report.txt") +
+                  "\n" +                 // another case: resolved on disk
+                  tree.Path("big.iso"),  // no line end at the end
               kTime);
 
     Harness h;
@@ -53,7 +53,7 @@ TEST(ListFile, RowsForUsablePathsInFileOrder) {
     EXPECT_EQ(rows[1].Folder, tree.Path("a b"));
     EXPECT_EQ(rows[2].Name, "Report.TXT");
     EXPECT_EQ(rows[3].Name, "big.iso");
-    EXPECT_EQ(rows[3].SizeText, "5,120 Mb");  // 64-bit size, not cut to 32 bits
+    EXPECT_EQ(rows[3].SizeText, "5,120 Mb");        // 64-bit size, not cut to 32 bits
     EXPECT_EQ(h.Ops("findlist").at(0)->title, "");  // no Find window chosen in this process
 }
 

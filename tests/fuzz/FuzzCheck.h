@@ -33,10 +33,9 @@ inline const std::string& FixtureTree() {
         if (!mkdtemp(pattern.data())) Fail("cannot create the fixture tree");
         const fs::path dir(pattern);
         fs::create_directories(dir / "Alpha" / "gamma");
-        for (const char* name : {"beta.txt", "BETA.TXT", "Alpha/gamma/delta.log", "Alpha/gamma/a*b",
-                                 "Alpha/gamma/aXb", "Alpha/gamma/[x]",
-                                 "Alpha/gamma/new\nline", "Alpha/gamma/tab\there", "Alpha/gamma/<b>&amp;\"q';",
-                                 "Alpha/gamma/\xff\xfe\x01.bin", "Alpha/gamma/ -dash "}) {
+        for (const char* name : {"beta.txt", "BETA.TXT", "Alpha/gamma/delta.log", "Alpha/gamma/a*b", "Alpha/gamma/aXb",
+                                 "Alpha/gamma/[x]", "Alpha/gamma/new\nline", "Alpha/gamma/tab\there",
+                                 "Alpha/gamma/<b>&amp;\"q';", "Alpha/gamma/\xff\xfe\x01.bin", "Alpha/gamma/ -dash "}) {
             std::FILE* file = std::fopen((dir / name).c_str(), "w");
             if (!file) Fail("cannot create a fixture file", name);
             std::fputs("fixture\n", file);

@@ -56,7 +56,8 @@ inline void CheckJsonStructure(std::string_view text) {
             if (open.empty()) Check(text.substr(i + 1) == "\r\n", "text after the JSON document", text.substr(i));
         }
     }
-    Check(!inString && open.empty(), "an unfinished JSON document", text.substr(text.size() > 80 ? text.size() - 80 : 0));
+    Check(!inString && open.empty(), "an unfinished JSON document",
+          text.substr(text.size() > 80 ? text.size() - 80 : 0));
 }
 
 inline void CheckWrittenListing(std::string_view text, int outputKind) {
@@ -90,7 +91,8 @@ inline void CheckWrittenListing(std::string_view text, int outputKind) {
                         break;
                     }
                     Check(j + 1 == line.size() || line[j + 1] == ';', "text after a quoted CSV field", line);
-                    Check(!LooksLikeAFormula(line.substr(i + 1, j - i - 1)), "a quoted CSV field that is a formula", line);
+                    Check(!LooksLikeAFormula(line.substr(i + 1, j - i - 1)), "a quoted CSV field that is a formula",
+                          line);
                     i = j + 2;
                 } else {
                     const std::size_t next = std::min(line.find(';', i), line.size());
@@ -126,8 +128,8 @@ inline void CheckWrittenListing(std::string_view text, int outputKind) {
     }
     for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
         const char next = i + 1 < text.size() ? text[i + 1] : ' ';
-        const bool tag = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' ||
-                         next == '?';
+        const bool tag =
+            (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?';
         Check(tag, "a bare \"<\" in markup", text.substr(i > 40 ? i - 40 : 0, 80));
     }
 }

@@ -44,14 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case cli::ErrorKind::kTooManyPaths:
                 Check(error->others.size() == 1, "two PATHs without the second", text);
                 break;
-            default:
-                break;
+            default: break;
         }
         return 0;
     }
     const auto& line = std::get<cli::CommandLine>(result);
-    if (line.type) Check(cli::kTypeLetters.find(*line.type) != std::string_view::npos, "-t gave a letter outside ptahcxd");
-    if (line.go || line.filterFile || line.type || line.output) Check(line.switchMode, "a switch without switch mode", text);
+    if (line.type)
+        Check(cli::kTypeLetters.find(*line.type) != std::string_view::npos, "-t gave a letter outside ptahcxd");
+    if (line.go || line.filterFile || line.type || line.output)
+        Check(line.switchMode, "a switch without switch mode", text);
     if (line.switchMode) Check(!line.path.has_value(), "PATH kept apart from -d in switch mode", text);
 
     // The parse sees only its arguments: the same vector gives the same result.

@@ -23,8 +23,8 @@
 using namespace kartolin;
 
 using fuzzsupport::Check;
-using fuzzsupport::Locale;
 using fuzzsupport::EnglishMessages;
+using fuzzsupport::Locale;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)fuzzsupport::FixtureTree();

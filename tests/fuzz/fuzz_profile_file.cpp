@@ -24,7 +24,9 @@ namespace {
 constexpr std::string_view kSections[] = {"Kartolin 3.5", "Settings", "Messages", "kartolin 3.5", ""};
 constexpr std::string_view kKeys[] = {"FilterName", "Header", "1", "300", "filtername", "Path"};
 
-bool HoldsLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 // Number of UTF-8 characters as the reader counts them (an invalid byte is one).
 std::size_t Characters(std::string_view text) {
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string_view s : kSections) {
         for (std::string_view k : kKeys) {
             const auto got = file.Get(s, k, buffer);
-            if (got) Check(Characters(*got) + 1 <= (buffer == 0 ? 1 : buffer), "a value is longer than its buffer", *got);
+            if (got)
+                Check(Characters(*got) + 1 <= (buffer == 0 ? 1 : buffer), "a value is longer than its buffer", *got);
         }
     }
 

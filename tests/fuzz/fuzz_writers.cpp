@@ -28,9 +28,9 @@ using namespace kartolin;
 
 namespace {
 
+using fuzzsupport::EnglishMessages;
 using fuzzsupport::Locale;
 using lang::Msg;
-using fuzzsupport::EnglishMessages;
 
 constexpr int32_t kStyles[] = {settings::kNoSubdirectories, settings::kIncludeSubdirectories, settings::kTreeStyle,
                                settings::kDirectoryView,    settings::kFullPathList,          settings::kListFile};
@@ -114,61 +114,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     go(out.BeginDocument());
     switch (style) {
-    case settings::kTreeStyle: {
-        go(out.PrintDirectoryHeader(root));
-        int32_t level = 0;
-        for (std::string_view name : names) {
-            const bool directory = !name.empty() && (name[0] & 1);
-            go(out.PrintFileLine(root, Record(name, level, directory, m)));
-            level = directory ? level + 1 : std::max(0, level - (name.size() % 3 == 0 ? 1 : 0));
+        case settings::kTreeStyle: {
+            go(out.PrintDirectoryHeader(root));
+            int32_t level = 0;
+            for (std::string_view name : names) {
+                const bool directory = !name.empty() && (name[0] & 1);
+                go(out.PrintFileLine(root, Record(name, level, directory, m)));
+                level = directory ? level + 1 : std::max(0, level - (name.size() % 3 == 0 ? 1 : 0));
+            }
+            break;
         }
-        break;
-    }
-    case settings::kDirectoryView: {
-        std::string path(root);
-        std::vector<listing::DirRecord> list;
-        for (std::size_t i = 0; i <= names.size(); ++i) {
-            listing::DirRecord dir;
-            dir.Name = i == 0 ? std::string(root) : std::string(names[i - 1]);
-            if (i > 0) path += "/" + dir.Name;
-            dir.FullPath = path;
-            dir.Level = static_cast<int32_t>(i);
-            dir.Files = static_cast<int64_t>(i * 3);
-            dir.Bytes = static_cast<int64_t>(totalsBits >> (20 + i % 20));
-            dir.SubtreeFiles = dir.Files * 2;
-            dir.SubtreeBytes = dir.Bytes * 2;
-            list.push_back(std::move(dir));
+        case settings::kDirectoryView: {
+            std::string path(root);
+            std::vector<listing::DirRecord> list;
+            for (std::size_t i = 0; i <= names.size(); ++i) {
+                listing::DirRecord dir;
+                dir.Name = i == 0 ? std::string(root) : std::string(names[i - 1]);
+                if (i > 0) path += "/" + dir.Name;
+                dir.FullPath = path;
+                dir.Level = static_cast<int32_t>(i);
+                dir.Files = static_cast<int64_t>(i * 3);
+                dir.Bytes = static_cast<int64_t>(totalsBits >> (20 + i % 20));
+                dir.SubtreeFiles = dir.Files * 2;
+                dir.SubtreeBytes = dir.Bytes * 2;
+                list.push_back(std::move(dir));
+            }
+            for (const listing::DirRecord& dir : list) go(out.PrintDirectoryLine(dir));
+            break;
         }
-        for (const listing::DirRecord& dir : list) go(out.PrintDirectoryLine(dir));
-        break;
-    }
-    case settings::kListFile: {
-        std::vector<listing::FindRecord> rows;
-        for (std::string_view name : names) {
-            listing::FindRecord row;
-            row.Name = std::string(name);
-            row.Folder = std::string(root);
-            row.SizeText = "1,234";
-            row.DateText = "03/04/21 05:06";
-            rows.push_back(std::move(row));
+        case settings::kListFile: {
+            std::vector<listing::FindRecord> rows;
+            for (std::string_view name : names) {
+                listing::FindRecord row;
+                row.Name = std::string(name);
+                row.Folder = std::string(root);
+                row.SizeText = "1,234";
+                row.DateText = "03/04/21 05:06";
+                rows.push_back(std::move(row));
+            }
+            go(out.PrintFindList(root, rows));
+            break;
         }
-        go(out.PrintFindList(root, rows));
-        break;
-    }
-    default: {
-        // One block for the start directory, one for each name as a subdirectory.
-        std::vector<listing::FileRecord> records;
-        std::vector<int32_t> order;
-        for (std::string_view name : names) {
-            order.push_back(static_cast<int32_t>(records.size()));
-            records.push_back(Record(name, 0, !name.empty() && (name[0] & 1), m));
+        default: {
+            // One block for the start directory, one for each name as a subdirectory.
+            std::vector<listing::FileRecord> records;
+            std::vector<int32_t> order;
+            for (std::string_view name : names) {
+                order.push_back(static_cast<int32_t>(records.size()));
+                records.push_back(Record(name, 0, !name.empty() && (name[0] & 1), m));
+            }
+            go(out.PrintDirectory(root, records, order, "3 files, 1,234 bytes"));
+            for (std::string_view name : names) {
+                go(out.PrintDirectory(std::string(root) + "/" + std::string(name), records, order, "0 files"));
+            }
+            break;
         }
-        go(out.PrintDirectory(root, records, order, "3 files, 1,234 bytes"));
-        for (std::string_view name : names) {
-            go(out.PrintDirectory(std::string(root) + "/" + std::string(name), records, order, "0 files"));
-        }
-        break;
-    }
     }
     if (data[4] & 0x80) {
         out.AbortDocument();

@@ -95,7 +95,7 @@ TEST_P(FailedSave, IsReportedAndKeepsThePreviousFile) {
         }
         settings.FilterName = "*.after";
         const kartolin::Status status = Save(c.target, path, settings);
-        if (status) return 4;                         // a failed save reported as success
+        if (status) return 4;                          // a failed save reported as success
         if (status.error().message.empty()) return 5;  // no reason given
         if (testsupport::ReadFile(path) != before) return 6;
         int entries = 0;
@@ -111,17 +111,17 @@ TEST_P(FailedSave, IsReportedAndKeepsThePreviousFile) {
                             "success, 5 no message, 6 previous file changed, 7 temporary file left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoreAndFilterFile, FailedSave,
-    ::testing::Values(Case{"store, disk full", Target::kStore, Failure::kDiskFull},
-                      Case{"filter file, disk full", Target::kFilterFile, Failure::kDiskFull},
-                      Case{"store, read-only folder", Target::kStore, Failure::kReadOnlyFolder},
-                      Case{"filter file, read-only folder", Target::kFilterFile, Failure::kReadOnlyFolder}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string name;
-        for (const char* p = info.param.name; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(StoreAndFilterFile, FailedSave,
+                         ::testing::Values(Case{"store, disk full", Target::kStore, Failure::kDiskFull},
+                                           Case{"filter file, disk full", Target::kFilterFile, Failure::kDiskFull},
+                                           Case{"store, read-only folder", Target::kStore, Failure::kReadOnlyFolder},
+                                           Case{"filter file, read-only folder", Target::kFilterFile,
+                                                Failure::kReadOnlyFolder}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 }  // namespace

@@ -90,10 +90,10 @@ TEST(EnglishIniTest, ListingWordsFitTheirColumns) {
     const auto& m = loaded.messages;
     // Directory-view headings: 120 is padded as if 9 characters long; 121..124 follow 5, 6,
     // 3 and 4 spaces in 10-character columns.
-    const std::map<Msg, std::size_t> widths = {
-        {Msg::DirHeadingDirectory, 9}, {Msg::DirHeadingFiles, 5},     {Msg::DirHeadingSize, 4},
-        {Msg::DirHeadingTotalFiles, 7}, {Msg::DirHeadingTotalSize, 6}, {Msg::DirectorySizeMarker, 5},
-        {Msg::HeadingAttributes, 7}};
+    const std::map<Msg, std::size_t> widths = {{Msg::DirHeadingDirectory, 9}, {Msg::DirHeadingFiles, 5},
+                                               {Msg::DirHeadingSize, 4},      {Msg::DirHeadingTotalFiles, 7},
+                                               {Msg::DirHeadingTotalSize, 6}, {Msg::DirectorySizeMarker, 5},
+                                               {Msg::HeadingAttributes, 7}};
     for (const auto& [n, width] : widths) EXPECT_LE(m[n].size(), width) << static_cast<int>(n) << ": " << m[n];
     EXPECT_EQ(m[Msg::DirHeadingDirectory].size(), 9u) << "the heading lines up with the names only at 9 characters";
     // Size units are cut to two characters after two blanks are added.

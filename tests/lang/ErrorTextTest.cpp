@@ -26,11 +26,12 @@ lang::MessageTable Messages(const std::string& language) {
 }
 
 const std::vector<Failure> kEveryFailure = {
-    Failure::Create,        Failure::Open,           Failure::Read,       Failure::Write,
-    Failure::Replace,       Failure::OpenDirectory,  Failure::ReadDirectory, Failure::MakeDirectory,
-    Failure::Remove,        Failure::Find,           Failure::Use,        Failure::Protect,
-    Failure::NotPrivate,    Failure::TooLarge,       Failure::DeletedWhileWritten, Failure::Start,
-    Failure::NoViewer,      Failure::NotFileOrPipe,
+    Failure::Create,        Failure::Open,          Failure::Read,
+    Failure::Write,         Failure::Replace,       Failure::OpenDirectory,
+    Failure::ReadDirectory, Failure::MakeDirectory, Failure::Remove,
+    Failure::Find,          Failure::Use,           Failure::Protect,
+    Failure::NotPrivate,    Failure::TooLarge,      Failure::DeletedWhileWritten,
+    Failure::Start,         Failure::NoViewer,      Failure::NotFileOrPipe,
 };
 
 TEST(ErrorText, EnglishFileSaysWhatTheLayersBelowSay) {
@@ -46,7 +47,8 @@ TEST(ErrorText, EnglishFileSaysWhatTheLayersBelowSay) {
         // The causes of the C library's errno texts, which the table says in English as it does.
         for (const int code : {ENOENT, EACCES, EPERM, ENOSPC, EROFS, ELOOP, EISDIR, ENOTDIR, EEXIST, EFBIG, EIO,
                                ENAMETOOLONG, EPIPE, EDQUOT}) {
-            const Error error = FailureError(failure, "/srv/a b", hasReason ? std::strerror(code) : "", code, hasReason);
+            const Error error =
+                FailureError(failure, "/srv/a b", hasReason ? std::strerror(code) : "", code, hasReason);
             EXPECT_EQ(lang::ErrorText(error, english), error.message) << static_cast<int>(failure) << " " << code;
         }
 #endif
@@ -67,14 +69,16 @@ TEST(ErrorText, OtherLanguagesSayTheFailureAndItsCause) {
          "out.txt kann nicht geschrieben werden: Kein Platz mehr auf dem Gerät",
          "kan out.txt niet schrijven: Geen ruimte meer op het apparaat"},
         {FailureError(Failure::OpenDirectory, "/root", "Permission denied", EACCES, true),
-         "Verzeichnis /root kann nicht geöffnet werden: Keine Berechtigung", "kan map /root niet openen: Toegang geweigerd"},
+         "Verzeichnis /root kann nicht geöffnet werden: Keine Berechtigung",
+         "kan map /root niet openen: Toegang geweigerd"},
         // A cause the table has no text for keeps the system's words.
-        {FailureError(Failure::Read, "/dev/x", "Bad address", EFAULT, true), "/dev/x kann nicht gelesen werden: Bad address",
-         "kan /dev/x niet lezen: Bad address"},
+        {FailureError(Failure::Read, "/dev/x", "Bad address", EFAULT, true),
+         "/dev/x kann nicht gelesen werden: Bad address", "kan /dev/x niet lezen: Bad address"},
         // So does a cause that is not an errno value (the text of another system).
         {FailureError(Failure::Create, "C:\\a", "Access is denied", EACCES, false),
          "C:\\a kann nicht angelegt werden: Access is denied", "kan C:\\a niet aanmaken: Access is denied"},
-        {FailureError(Failure::TooLarge, "big.ktf", "", EFBIG, false), "Datei zu groß: big.ktf", "bestand te groot: big.ktf"},
+        {FailureError(Failure::TooLarge, "big.ktf", "", EFBIG, false), "Datei zu groß: big.ktf",
+         "bestand te groot: big.ktf"},
         // An error without a failure kind is its own sentence in every language.
         {Error{"the printer reports no resolution"}, "the printer reports no resolution",
          "the printer reports no resolution"},
@@ -96,7 +100,7 @@ TEST(FillIn, NumberedPlaceholders) {
         {"%1 and %2", {"a", "b"}, "a and b"},
         {"%2 before %1", {"a", "b"}, "b before a"},
         {"%1%1", {"x"}, "xx"},
-        {"missing %2.", {"a"}, "missing ."},   // an argument not given is nothing
+        {"missing %2.", {"a"}, "missing ."},          // an argument not given is nothing
         {"100% sure, 50%", {"a"}, "100% sure, 50%"},  // "%" not before a digit stays
         {"%0 and %", {"a"}, "%0 and %"},
         {"%1", {"%2"}, "%2"},  // an argument is never filled in again

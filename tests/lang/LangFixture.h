@@ -11,8 +11,7 @@ inline constexpr long long kTime = 1'600'000'000;
 
 // A language file: section [Messages] with optional Language and Flag keys and the given
 // numbered texts, written as "n=text" lines with CR LF ends.
-inline std::string LanguageFile(const std::optional<std::string>& language,
-                                const std::optional<std::string>& flag,
+inline std::string LanguageFile(const std::optional<std::string>& language, const std::optional<std::string>& flag,
                                 const std::map<int, std::string>& texts) {
     std::string out = "[Messages]\r\n";
     if (language) out += "Language=" + *language + "\r\n";

@@ -16,9 +16,9 @@ using namespace kartolin;
 
 namespace {
 
+using lang::ListLanguages;
 using langtest::kTime;
 using langtest::LanguageFile;
-using lang::ListLanguages;
 
 const lang::LanguageItem* Find(const lang::LanguageList& list, const std::string& file) {
     for (const auto& item : list.items) {
@@ -29,9 +29,20 @@ const lang::LanguageItem* Find(const lang::LanguageList& list, const std::string
 
 TEST(FlagPictureTest, ClampsAndTreatsNonNumbersAsZero) {
     const std::map<std::string, int> cases = {
-        {"0", 0},  {"1", 1},   {"2", 2},     {"14", 14},  {"15", 14}, {"20", 14},
-        {"-3", 0}, {"+5", 5},  {"", 0},      {"abc", 0},  {"12abc", 0}, {"3.5", 0},
-        {"99999999999999999999", 14},        {"-99999999999999999999", 0},
+        {"0", 0},
+        {"1", 1},
+        {"2", 2},
+        {"14", 14},
+        {"15", 14},
+        {"20", 14},
+        {"-3", 0},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"3.5", 0},
+        {"99999999999999999999", 14},
+        {"-99999999999999999999", 0},
     };
     for (const auto& [text, picture] : cases) EXPECT_EQ(lang::FlagPicture(text), picture) << text;
 }
@@ -58,9 +69,8 @@ TEST_F(LanguageListTest, ListsLanguageFilesWithTheirPictures) {
     const auto list = ListLanguages(tree.root(), "english.ini");
     ASSERT_EQ(list.items.size(), 6u);
     const std::map<std::string, std::pair<std::string, int>> expected = {
-        {"english.ini", {"English", 2}},       {"big.ini", {"Big flag", 14}},
-        {"negative.ini", {"Negative flag", 0}}, {"noflag.ini", {"No flag", 0}},
-        {"word.ini", {"Word flag", 0}},        {"blanks.ini", {"Spaced", 7}},
+        {"english.ini", {"English", 2}}, {"big.ini", {"Big flag", 14}},  {"negative.ini", {"Negative flag", 0}},
+        {"noflag.ini", {"No flag", 0}},  {"word.ini", {"Word flag", 0}}, {"blanks.ini", {"Spaced", 7}},
     };
     for (const auto& [file, nameAndPicture] : expected) {
         const auto* item = Find(list, file);

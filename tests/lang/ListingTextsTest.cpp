@@ -13,8 +13,12 @@ TEST(ListingTexts, AccessKeyMarkersAreRemoved) {
         const char* caption;
         const char* plain;
     } cases[] = {
-        {"&Name", "Name"},       {"&MS-DOS Name", "MS-DOS Name"}, {"Fo&rmat", "Format"},
-        {"Tom && Jerry", "Tom & Jerry"}, {"Size", "Size"},        {"trailing &", "trailing &"},
+        {"&Name", "Name"},
+        {"&MS-DOS Name", "MS-DOS Name"},
+        {"Fo&rmat", "Format"},
+        {"Tom && Jerry", "Tom & Jerry"},
+        {"Size", "Size"},
+        {"trailing &", "trailing &"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(lang::WithoutAccessKeys(c.caption), c.plain) << c.caption;

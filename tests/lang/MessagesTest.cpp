@@ -13,17 +13,15 @@ using namespace kartolin;
 
 namespace {
 
+using lang::kMessageCount;
+using lang::LoadMessages;
 using langtest::kTime;
 using langtest::LanguageFile;
 using langtest::Numbered;
-using lang::kMessageCount;
-using lang::LoadMessages;
 
 class LoadMessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tree.File("english.ini", LanguageFile("English", "2", Numbered("E", 0, 300)), kTime);
-    }
+    void SetUp() override { tree.File("english.ini", LanguageFile("English", "2", Numbered("E", 0, 300)), kTime); }
     lang::LoadedMessages Load(const std::string& language) {
         settings.Language = language;
         return LoadMessages(settings, tree.root());
@@ -97,8 +95,7 @@ TEST_F(LoadMessagesTest, DoubleStarCountsAsMissing) {
 
 TEST_F(LoadMessagesTest, ValuesAreCutTo299CharactersAndTrimmed) {
     const std::string longText = std::string(150, 'a') + std::string(250, 'b');
-    tree.File("x.ini",
-              LanguageFile("X", "1", {{0, longText}, {1, "   padded text   "}}), kTime);
+    tree.File("x.ini", LanguageFile("X", "1", {{0, longText}, {1, "   padded text   "}}), kTime);
     const auto loaded = Load("x.ini");
     EXPECT_EQ(loaded.messages[0], longText.substr(0, 299));
     EXPECT_EQ(loaded.messages[1], "padded text");
@@ -145,8 +142,8 @@ TEST(LoadMessagesNoFilesTest, MissingDataDirectoryGivesPlaceholders) {
 
 struct HelpCase {
     const char* language;
-    const char* present;  // an extra entry in the data directory ("" for none; "dir:" prefix: a folder)
-    const char* expected; // help file name in the data directory
+    const char* present;   // an extra entry in the data directory ("" for none; "dir:" prefix: a folder)
+    const char* expected;  // help file name in the data directory
 };
 
 class HelpFileTest : public ::testing::TestWithParam<HelpCase> {};
@@ -172,19 +169,18 @@ TEST_P(HelpFileTest, ChoosesTheLanguagesHelpElseTheDefault) {
     EXPECT_EQ(lang::HelpFileFor(settings.Language, tree.root() + "/"), tree.root() + "/" + c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HelpFileTest,
-    ::testing::Values(HelpCase{"nederlands.ini", "nederlands.html", "nederlands.html"},
-                      HelpCase{"nederlands.ini", "", "kartol40.html"},
-                      HelpCase{"nederlands.ini", "dir:nederlands.html", "kartol40.html"},
-                      HelpCase{"nederlands.ini", "Nederlands.html", "kartol40.html"},
-                      HelpCase{"my.lang.ini", "my.html", "my.html"},
-                      HelpCase{"my.lang.ini", "my.lang.html", "kartol40.html"},
-                      HelpCase{"my.lang.ini", "", "kartol40.html"},
-                      HelpCase{"noext", "noext.html", "noext.html"},
-                      // the missing language has become english.ini before the help is chosen
-                      HelpCase{"missing.ini", "english.html", "english.html"},
-                      HelpCase{"missing.ini", "missing.html", "kartol40.html"}));
+INSTANTIATE_TEST_SUITE_P(Cases, HelpFileTest,
+                         ::testing::Values(HelpCase{"nederlands.ini", "nederlands.html", "nederlands.html"},
+                                           HelpCase{"nederlands.ini", "", "kartol40.html"},
+                                           HelpCase{"nederlands.ini", "dir:nederlands.html", "kartol40.html"},
+                                           HelpCase{"nederlands.ini", "Nederlands.html", "kartol40.html"},
+                                           HelpCase{"my.lang.ini", "my.html", "my.html"},
+                                           HelpCase{"my.lang.ini", "my.lang.html", "kartol40.html"},
+                                           HelpCase{"my.lang.ini", "", "kartol40.html"},
+                                           HelpCase{"noext", "noext.html", "noext.html"},
+                                           // the missing language has become english.ini before the help is chosen
+                                           HelpCase{"missing.ini", "english.html", "english.html"},
+                                           HelpCase{"missing.ini", "missing.html", "kartol40.html"}));
 
 TEST(HelpFileForTest, HiddenHelpFileDoesNotCount) {
     testsupport::TempTree tree;

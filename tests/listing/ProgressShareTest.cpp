@@ -17,8 +17,8 @@ TEST(ProgressShare, ASplitAddsUpExactlyToTheShareAbove) {
     struct Case {
         Share share;
         std::size_t parts;
-    } cases[] = {{kWholeRun, 0}, {kWholeRun, 1}, {kWholeRun, 3},  {kWholeRun, 7}, {kWholeRun, 40},
-                 {kWholeRun / 40, 50}, {7, 3}, {2, 5}, {0, 4}, {kWholeRun / 3, 1'000'003}};
+    } cases[] = {{kWholeRun, 0},       {kWholeRun, 1}, {kWholeRun, 3}, {kWholeRun, 7}, {kWholeRun, 40},
+                 {kWholeRun / 40, 50}, {7, 3},         {2, 5},         {0, 4},         {kWholeRun / 3, 1'000'003}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.share << " over " << c.parts);
         const Share child = listing::SplitShare(c.share, c.parts);

@@ -120,8 +120,8 @@ TEST(Dispatcher, EmptyDirectoryRule) {
         std::vector<std::string> log;
         run::Dispatcher d(f.ctx, std::make_unique<RecordingWriter>(log));
         const std::vector<int32_t> one{0};
-        EXPECT_EQ(d.PrintDirectory(c.path, kFiles, c.oneEntry ? std::span<const int32_t>(one) : std::span<const int32_t>(),
-                                   "summary"),
+        EXPECT_EQ(d.PrintDirectory(c.path, kFiles,
+                                   c.oneEntry ? std::span<const int32_t>(one) : std::span<const int32_t>(), "summary"),
                   Flow::Continue);
         EXPECT_EQ(log.size(), c.forwarded ? 1u : 0u);
     }

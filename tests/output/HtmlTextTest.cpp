@@ -37,11 +37,12 @@ TEST(HtmlEscape, Table) {
         {"line\r\nbreak", "line??break", "line??break"},
         {std::string("nul\0x\x7F\x1F", 7), "nul?x??", "nul?x??"},
         // Valid UTF-8 stays as it is, up to four-byte sequences.
-        {"Zürich Ærø 日本 \xF0\x9F\x93\x81", "Zürich Ærø 日本 \xF0\x9F\x93\x81",
-         "Zürich Ærø 日本 \xF0\x9F\x93\x81"},
+        {"Zürich Ærø 日本 \xF0\x9F\x93\x81", "Zürich Ærø 日本 \xF0\x9F\x93\x81", "Zürich Ærø 日本 \xF0\x9F\x93\x81"},
         {kFffd, kFffd, kFffd},
         // Every byte outside a valid sequence becomes one U+FFFD.
-        {"a\xFF" "b", "a" + kFffd + "b", "a" + kFffd + "b"},
+        {"a\xFF"
+         "b",
+         "a" + kFffd + "b", "a" + kFffd + "b"},
         {"Latin1 caf\xE9", "Latin1 caf" + kFffd, "Latin1 caf" + kFffd},
         {"cut \xE2\x82", "cut " + kFffd + kFffd, "cut " + kFffd + kFffd},
         {"overlong \xC0\xAF", "overlong " + kFffd + kFffd, "overlong " + kFffd + kFffd},
@@ -101,9 +102,9 @@ TEST(HtmlAnchorName, Table) {
 // carries HtmlAnchorName(its path, ""). The two must be the same text.
 TEST(HtmlAnchorName, LinkEqualsTheHeadingOfTheSubdirectory) {
     const std::pair<std::string, std::string> cases[] = {
-        {"/data", "Sub"},      {"/data/", "Sub"},         {"/", "etc"},
-        {"/data", "It's #1"},  {"/Mixed/Case", "UPPER"}, {"/data", "a&b <b>x</b>"},
-        {"/data", "Zürich"},   {"/data", "bad\xFF"},     {"/data", "C:\\x"},
+        {"/data", "Sub"},     {"/data/", "Sub"},        {"/", "etc"},
+        {"/data", "It's #1"}, {"/Mixed/Case", "UPPER"}, {"/data", "a&b <b>x</b>"},
+        {"/data", "Zürich"},  {"/data", "bad\xFF"},     {"/data", "C:\\x"},
     };
     for (const auto& [parent, name] : cases) {
         const std::string child = text::AddBackslash(parent) + name;

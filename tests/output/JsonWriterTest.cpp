@@ -43,7 +43,7 @@ TEST(JsonText, StringsAndTheExactBytesOfInvalidUtf8) {
         {std::string("nul\0one\x01\x1f\x7f", 10), R"("name":"nul\u0000one\u0001\u001f\u007f")"},
         {"Zürich 日本 \xF0\x9F\x98\x80", "\"name\":\"Zürich 日本 \xF0\x9F\x98\x80\""},  // valid UTF-8 stays
         {"bad\xFFname", "\"name\":\"bad\xEF\xBF\xBDname\",\"nameHex\":\"626164ff6e616d65\""},
-        {"\xC3", "\"name\":\"\xEF\xBF\xBD\",\"nameHex\":\"c3\""},               // a cut sequence
+        {"\xC3", "\"name\":\"\xEF\xBF\xBD\",\"nameHex\":\"c3\""},                                      // a cut sequence
         {"\xED\xA0\x80", "\"name\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"nameHex\":\"eda080\""},  // a surrogate
         {"", R"("name":"")"},
     };

@@ -74,8 +74,9 @@ struct TreeRun {
         MakeTree(tree);
         f.settings.Path = tree.root();
         if (format == settings::kListFile) {
-            tree.File("list.txt", tree.Path("Readme.md") + "\n" + tree.Path("Sub Dir/inner.txt") + "\r\n" +
-                                      tree.Path("It's #1/x.txt") + "\n" + tree.Path("missing.txt") + "\n",
+            tree.File("list.txt",
+                      tree.Path("Readme.md") + "\n" + tree.Path("Sub Dir/inner.txt") + "\r\n" +
+                          tree.Path("It's #1/x.txt") + "\n" + tree.Path("missing.txt") + "\n",
                       kTime);
             f.settings.Path = tree.Path("list.txt");
         }
@@ -169,10 +170,10 @@ TEST(ListingRun, TheProgramWritesHtmlAndXml) {
                           Case{"x", settings::kTreeStyle, "cli_style2.xml"}}) {
         SCOPED_TRACE(c.golden);
         const std::string ktf = ktfDir + "/" + c.golden + ".ktf";
-        std::ofstream(ktf, std::ios::binary) << "[Kartolin 3.5]\r\nFormat=" << c.format
-                                             << "\r\nFShow=11111\r\nHeader=Kartolin - %p (%g)\r\n";
-        const testsupport::ProgramResult r = testsupport::RunProgram(
-            "-f " + Quote(ktf) + " -t " + c.letter + " -o - -g " + Quote(tree.root()));
+        std::ofstream(ktf, std::ios::binary)
+            << "[Kartolin 3.5]\r\nFormat=" << c.format << "\r\nFShow=11111\r\nHeader=Kartolin - %p (%g)\r\n";
+        const testsupport::ProgramResult r =
+            testsupport::RunProgram("-f " + Quote(ktf) + " -t " + c.letter + " -o - -g " + Quote(tree.root()));
         EXPECT_EQ(0, r.status) << r.err;
         std::vector<std::string> lines = SplitLines(Normalised(r.out, tree.root()));
         ASSERT_GE(lines.size(), 9u);

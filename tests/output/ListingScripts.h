@@ -19,8 +19,8 @@ inline const std::string kSub = "/data/Listing/Sub & Co";
 inline const std::string kQuoted = "/data/Listing/It's <b>x</b>";
 
 inline std::vector<listing::FileRecord> RootEntries() {
-    return {Dir("Sub & Co"), Dir("It's <b>x</b>"), File("a&b.txt", "1,234 b "),
-            File("Zürich \"Q\".txt", "12 kb"), File("bad\xFFname\nnext", "0 b ", "31/12/2023 23:59", " ar h")};
+    return {Dir("Sub & Co"), Dir("It's <b>x</b>"), File("a&b.txt", "1,234 b "), File("Zürich \"Q\".txt", "12 kb"),
+            File("bad\xFFname\nnext", "0 b ", "31/12/2023 23:59", " ar h")};
 }
 
 // Fills the totals the closing lines show.
@@ -51,9 +51,12 @@ inline void PlayDirectories(Fixture& f, listing::Writer& w, bool subdirectories)
 // Style 2: the root's heading, then the tree list in pre-order.
 inline void PlayTree(Fixture& f, listing::Writer& w) {
     const std::vector<listing::FileRecord> tree{
-        Dir("Sub & Co", 0),      File("inner.txt", "7 b ", "02/01/2023 09:15", " a   ", 1),
-        Dir("Deeper", 1),        File("deep <1>.txt", "3 b ", "02/01/2023 09:15", " a   ", 2),
-        Dir("It's <b>x</b>", 0), File("a&b.txt", "1,234 b "),
+        Dir("Sub & Co", 0),
+        File("inner.txt", "7 b ", "02/01/2023 09:15", " a   ", 1),
+        Dir("Deeper", 1),
+        File("deep <1>.txt", "3 b ", "02/01/2023 09:15", " a   ", 2),
+        Dir("It's <b>x</b>", 0),
+        File("a&b.txt", "1,234 b "),
         File("Zürich \"Q\".txt", "12 kb"),
     };
     (void)w.BeginDocument();
@@ -62,8 +65,8 @@ inline void PlayTree(Fixture& f, listing::Writer& w) {
     SetTotals(f, 4, 4, 1256);
 }
 
-inline listing::DirRecord DirLine(std::string name, std::string fullPath, int32_t level, int64_t files,
-                                  int64_t bytes, int64_t subtreeFiles, int64_t subtreeBytes) {
+inline listing::DirRecord DirLine(std::string name, std::string fullPath, int32_t level, int64_t files, int64_t bytes,
+                                  int64_t subtreeFiles, int64_t subtreeBytes) {
     return {std::move(name), std::move(fullPath), level, files, bytes, subtreeFiles, subtreeBytes};
 }
 
@@ -101,7 +104,8 @@ struct Script {
 inline const std::vector<Script>& Scripts() {
     static const std::vector<Script> scripts{
         {"style0", settings::kNoSubdirectories, [](Fixture& f, listing::Writer& w) { PlayDirectories(f, w, false); }},
-        {"style1", settings::kIncludeSubdirectories, [](Fixture& f, listing::Writer& w) { PlayDirectories(f, w, true); }},
+        {"style1", settings::kIncludeSubdirectories,
+         [](Fixture& f, listing::Writer& w) { PlayDirectories(f, w, true); }},
         {"style2", settings::kTreeStyle, PlayTree},
         {"style3", settings::kDirectoryView, PlayDirectoryView},
         {"style4", settings::kFullPathList, [](Fixture& f, listing::Writer& w) { PlayDirectories(f, w, true); }},

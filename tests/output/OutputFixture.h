@@ -34,8 +34,8 @@ struct Fixture : testsupport::RunFixture {
 // short names.
 inline listing::FileRecord File(std::string name, std::string sizeText, std::string dateText = "02/01/2023 09:15",
                                 std::string attrText = " a   ", int32_t level = 0) {
-    listing::FileRecord r = testsupport::File(std::move(name), std::move(sizeText), std::move(dateText),
-                                              std::move(attrText), level);
+    listing::FileRecord r =
+        testsupport::File(std::move(name), std::move(sizeText), std::move(dateText), std::move(attrText), level);
     for (char& c : r.ShortName) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

@@ -92,12 +92,12 @@ TEST(ShortenName, FitsNamesIntoTheWidth) {
         {"abcdefghijklmnopqrstu.txt", 12, "abcde....txt"},  // 25 characters, extension kept whole
         {"exactly12.tx", 12, "exactly12.tx"},
         {"short", 12, "short"},
-        {"abcdefghijklmnop", 10, "abcdefg..."},              // no extension
-        {"abcdefghij.extension", 15, "abcdefg....e..."},     // extension longer than a third: cut too
-        {"a.verylongextension", 12, "a......."},             // short base: shorter than the width
-        {"archive.tar.gz", 10, "arch....gz"},                  // split at the last "."
-        {"ÄÖÜäöüßÄÖÜäöüßÄÖÜ.txt", 12, "ÄÖÜäö....txt"},       // counted in characters, not bytes
-        {"abcdef.c", 4, "a..."},                             // below eight: the start of the text
+        {"abcdefghijklmnop", 10, "abcdefg..."},           // no extension
+        {"abcdefghij.extension", 15, "abcdefg....e..."},  // extension longer than a third: cut too
+        {"a.verylongextension", 12, "a......."},          // short base: shorter than the width
+        {"archive.tar.gz", 10, "arch....gz"},             // split at the last "."
+        {"ÄÖÜäöüßÄÖÜäöüßÄÖÜ.txt", 12, "ÄÖÜäö....txt"},    // counted in characters, not bytes
+        {"abcdef.c", 4, "a..."},                          // below eight: the start of the text
         {"abcdef", 2, "ab"},
         {"abcdef", 0, ""},
     };
@@ -109,8 +109,9 @@ TEST(ShortenName, FitsNamesIntoTheWidth) {
 }
 
 TEST(ShortenName, NeverLongerThanTheWidthNorSplitsACharacter) {
-    const std::string names[] = {"日本語のファイル名.テキスト", "x.日本語日本語日本語日本語", "ééééééééééééééééééééé",
-                                 "a.b", ".hidden-file-name", "name."};
+    const std::string names[] = {"日本語のファイル名.テキスト", "x.日本語日本語日本語日本語",
+                                 "ééééééééééééééééééééé",       "a.b",
+                                 ".hidden-file-name",           "name."};
     for (const std::string& name : names) {
         for (std::ptrdiff_t width = 0; width <= 20; ++width) {
             const std::string s = output::ShortenName(name, width);
@@ -180,8 +181,9 @@ std::string DirectoryBlock(int32_t kind) {
 }
 
 TEST(TextWriter, DirectoryBlocksMatchTheGoldenFiles) {
-    const std::pair<int32_t, const char*> flavours[] = {
-        {settings::kOutputText, "block.txt"}, {settings::kOutputTabDelimited, "block.tsv"}, {settings::kOutputCsv, "block.csv"}};
+    const std::pair<int32_t, const char*> flavours[] = {{settings::kOutputText, "block.txt"},
+                                                        {settings::kOutputTabDelimited, "block.tsv"},
+                                                        {settings::kOutputCsv, "block.csv"}};
     for (const auto& [kind, name] : flavours) {
         SCOPED_TRACE(name);
         const std::string written = DirectoryBlock(kind);
@@ -305,12 +307,13 @@ TEST(TextWriter, FindListLayout) {
     EXPECT_EQ(lines[0], "Title ");  // no root in a find list
     EXPECT_EQ(lines[3], "List of /home/user/list.txt");
     EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lines[5], "Name" + std::string(14, ' ') + "Folder" + std::string(28, ' ') + "      Size  Date/Time       ");
+    EXPECT_EQ(lines[5],
+              "Name" + std::string(14, ' ') + "Folder" + std::string(28, ' ') + "      Size  Date/Time       ");
     EXPECT_EQ(lines[6], "");
-    EXPECT_EQ(lines[7], "report.txt" + std::string(8, ' ') + "/home/user/docs" + std::string(19, ' ') +
-                            "   1,234 b  " + "02/01/2023 10:00");
-    EXPECT_EQ(lines[8], "a-name-mu....txt  " + std::string("/home/user/a/folder/far/too/l...  ") +
-                            "  <DIR>     " + "02/01/2023 10:00");
+    EXPECT_EQ(lines[7], "report.txt" + std::string(8, ' ') + "/home/user/docs" + std::string(19, ' ') + "   1,234 b  " +
+                            "02/01/2023 10:00");
+    EXPECT_EQ(lines[8], "a-name-mu....txt  " + std::string("/home/user/a/folder/far/too/l...  ") + "  <DIR>     " +
+                            "02/01/2023 10:00");
     for (std::size_t i = 5; i < lines.size(); i += (i == 5 ? 2 : 1)) EXPECT_EQ(Chars(lines[i]), 80u) << i;
 }
 
@@ -562,8 +565,8 @@ TEST(TextWriter, WriteFailureSurfacesInStatus) {
     const std::vector<listing::FileRecord> files{File("a.txt", "1 b")};
     const std::vector<int32_t> order{0};
     EXPECT_EQ(w.PrintDirectory("/data/Listing", files, order, "1 file, 1 b"), listing::Flow::Continue);
-    EXPECT_TRUE(w.status().ok());                          // still in the buffer
-    EXPECT_EQ(w.EndDocument(), listing::Flow::Stop);       // the final write fails
+    EXPECT_TRUE(w.status().ok());                     // still in the buffer
+    EXPECT_EQ(w.EndDocument(), listing::Flow::Stop);  // the final write fails
     ASSERT_FALSE(w.status().ok());
     EXPECT_NE(w.status().error().message.find("/dev/full"), std::string::npos) << w.status().error().message;
 }

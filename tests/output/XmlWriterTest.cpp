@@ -71,8 +71,9 @@ TEST(XmlWriter, AStyleOutsideTheListHasNoNameLine) {
 TEST(XmlWriter, DirectoryViewNestsAndClosesEveryLevel) {
     Fixture f(settings::kOutputXml, settings::kDirectoryView);
     f.settings.TShow = {true, false, false, false};
-    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 1, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 2, 0, 0, 0),
-                           DirLine("B", kRoot + "/A/B", 2, 3, 0, 0, 0)};
+    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 1, 0, 0, 0),
+                                               DirLine("A", kRoot + "/A", 1, 2, 0, 0, 0),
+                                               DirLine("B", kRoot + "/A/B", 2, 3, 0, 0, 0)};
     XmlWriter writer(f.ctx);
     writer.BeginDocument();
     for (const listing::DirRecord& dir : dirs) writer.PrintDirectoryLine(dir);
@@ -82,7 +83,10 @@ TEST(XmlWriter, DirectoryViewNestsAndClosesEveryLevel) {
         "<directory><name>/data/Listing</name><files>1</files>",
         "<directory><name>A</name><files>2</files>",
         "<directory><name>B</name><files>3</files>",
-        "</directory>", "</directory>", "</directory>", "</xml>",
+        "</directory>",
+        "</directory>",
+        "</directory>",
+        "</xml>",
     };
     EXPECT_EQ(tail, LastLines(f.text(), tail.size()));
 }
@@ -91,8 +95,9 @@ TEST(XmlWriter, DirectoryViewNestsAndClosesEveryLevel) {
 TEST(XmlWriter, DirectoryViewSiblingClosesItsPredecessor) {
     Fixture f(settings::kOutputXml, settings::kDirectoryView);
     f.settings.TShow = {false, false, false, false};
-    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 0, 0, 0, 0), DirLine("A", kRoot + "/A", 1, 0, 0, 0, 0),
-                           DirLine("B", kRoot + "/B", 1, 0, 0, 0, 0)};
+    const std::vector<listing::DirRecord> dirs{DirLine(kRoot, kRoot, 0, 0, 0, 0, 0),
+                                               DirLine("A", kRoot + "/A", 1, 0, 0, 0, 0),
+                                               DirLine("B", kRoot + "/B", 1, 0, 0, 0, 0)};
     XmlWriter writer(f.ctx);
     writer.BeginDocument();
     for (const listing::DirRecord& dir : dirs) writer.PrintDirectoryLine(dir);
@@ -102,7 +107,9 @@ TEST(XmlWriter, DirectoryViewSiblingClosesItsPredecessor) {
         "<directory><name>A</name>",
         "</directory>",
         "<directory><name>B</name>",
-        "</directory>", "</directory>", "</xml>",
+        "</directory>",
+        "</directory>",
+        "</xml>",
     };
     EXPECT_EQ(tail, LastLines(f.text(), tail.size()));
 }
@@ -145,12 +152,9 @@ TEST(XmlWriter, StylesWithoutNestingWriteOneElementPerDirectory) {
     writer.PrintDirectory(kRoot + "/Sub", {}, {}, "0 files, 0 b ");
     writer.EndDocument();
     const std::vector<std::string> tail{
-        "<directory><name>/data/Listing</name>",
-        "<file><name>Sub</name></file>",
-        "<summary>1 file, 0 b </summary></directory>",
-        "<directory><name>/data/Listing/Sub</name>",
-        "<summary>0 files, 0 b </summary></directory>",
-        "</xml>",
+        "<directory><name>/data/Listing</name>",        "<file><name>Sub</name></file>",
+        "<summary>1 file, 0 b </summary></directory>",  "<directory><name>/data/Listing/Sub</name>",
+        "<summary>0 files, 0 b </summary></directory>", "</xml>",
     };
     EXPECT_EQ(tail, LastLines(f.text(), tail.size()));
 }

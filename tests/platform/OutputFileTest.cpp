@@ -91,9 +91,15 @@ TEST(OutputFileReplace, NamesOfDescriptors) {
         const char* name;
         std::optional<int> fd;
     } cases[] = {
-        {"/dev/stdout", 1},      {"/dev/stderr", 2},       {"/dev/fd/7", 7},     {"/proc/self/fd/12", 12},
-        {"/dev/fd/", std::nullopt}, {"/dev/fd/1x", std::nullopt}, {"/dev/stdin", std::nullopt},
-        {"/proc/1/fd/1", std::nullopt}, {"out.txt", std::nullopt},
+        {"/dev/stdout", 1},
+        {"/dev/stderr", 2},
+        {"/dev/fd/7", 7},
+        {"/proc/self/fd/12", 12},
+        {"/dev/fd/", std::nullopt},
+        {"/dev/fd/1x", std::nullopt},
+        {"/dev/stdin", std::nullopt},
+        {"/proc/1/fd/1", std::nullopt},
+        {"out.txt", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::NamedDescriptor(c.name), c.fd) << c.name;
 }

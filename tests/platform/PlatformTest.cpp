@@ -128,7 +128,8 @@ TEST(DirectoryReader, OpenChildEntersOnlyTheDirectoryThatWasListed) {
     ASSERT_TRUE(root.ok());
     struct stat st;
     ASSERT_EQ(stat(tree.root().c_str(), &st), 0);
-    EXPECT_EQ(root->identity(), (platform::FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true}));
+    EXPECT_EQ(root->identity(),
+              (platform::FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true}));
     const platform::DirectoryHandle kept = root->Keep();
     ASSERT_FALSE(kept.empty());
     const platform::DirectoryHandle byPath;  // no handle: the same checks on the whole path
@@ -158,7 +159,8 @@ TEST(DirectoryReader, OpenChildEntersOnlyTheDirectoryThatWasListed) {
                 EXPECT_EQ(entry.name, "inside.txt") << how;
                 EXPECT_EQ(child->identity(), expected) << how;
             } else {
-                EXPECT_NE(child.error().message.find(c.reason), std::string::npos) << how << ": " << child.error().message;
+                EXPECT_NE(child.error().message.find(c.reason), std::string::npos)
+                    << how << ": " << child.error().message;
                 EXPECT_NE(child.error().message.find(tree.Path(c.name)), std::string::npos) << how;
             }
         }
@@ -193,8 +195,8 @@ TEST(LocalTimeCache, AgreesWithFullConversionAcrossDaylightSavingChanges) {
 TEST(LocalTimeCache, AgreesWithFullConversionForTimesInAnyOrder) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
-    for (const char* zone : {"Europe/Berlin", "America/Sao_Paulo", "Africa/Casablanca", "Australia/Lord_Howe",
-                             "Asia/Kolkata", "UTC"}) {
+    for (const char* zone :
+         {"Europe/Berlin", "America/Sao_Paulo", "Africa/Casablanca", "Australia/Lord_Howe", "Asia/Kolkata", "UTC"}) {
         setenv("TZ", zone, 1);
         tzset();
         platform::LocalTimeCache cache;
@@ -295,7 +297,7 @@ TEST(Locale, SeparatorsOfTheUsersLocale) {
 
 TEST(Locale, CaseMappingAndCollation) {
     EXPECT_EQ(platform::ToLower("README.TXT"), "readme.txt");
-    EXPECT_EQ(platform::ToUpper("straße"), "STRAßE");  // no one-to-many mapping
+    EXPECT_EQ(platform::ToUpper("straße"), "STRAßE");    // no one-to-many mapping
     EXPECT_EQ(platform::ToLower("ÄÖÜ\xff"), "äöü\xff");  // an invalid byte is kept
 
     ASSERT_TRUE(std::setlocale(LC_ALL, "en_US.UTF-8"));

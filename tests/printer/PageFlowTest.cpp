@@ -28,9 +28,7 @@ void ExpectHeaderAndFooterOnEveryPage(const Fixture& f, const std::string& heade
 }
 
 // The fixture's volume: 2048 bytes free of 8192.
-std::string FreeLine(const Fixture& f) {
-    return output::FreeSpaceText(f.ctx, platform::DiskSpace{2048, 8192});
-}
+std::string FreeLine(const Fixture& f) { return output::FreeSpaceText(f.ctx, platform::DiskSpace{2048, 8192}); }
 
 TEST(PageFlow, OnePageListingHasOneHeaderOneFooterAndPageNumberOne) {
     Fixture f;
@@ -280,12 +278,11 @@ TEST(PageFlow, MarginsThatLeaveNoRoomAreRefusedBeforeAnythingIsDrawn) {
         bool refused;
     };
     const Case cases[] = {
-        {95, 95, 15, 20, false},   // 20 mm across: ten characters
-        {95.5f, 95, 15, 20, true},  // 19.5 mm
-        {20, 20, 15, 262, false},  // 20 mm down: four lines
-        {20, 20, 15, 262.5f, true},
-        {20, 20, 280, 20, true},   // the top margin passes the bottom one
-        {120, 120, 15, 20, true},  // margins wider than the sheet
+        {95, 95, 15, 20, false},                              // 20 mm across: ten characters
+        {95.5f, 95, 15, 20, true},                            // 19.5 mm
+        {20, 20, 15, 262, false},                             // 20 mm down: four lines
+        {20, 20, 15, 262.5f, true}, {20, 20, 280, 20, true},  // the top margin passes the bottom one
+        {120, 120, 15, 20, true},                             // margins wider than the sheet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right) + " " + std::to_string(c.top) + " " +

@@ -44,10 +44,9 @@ struct Fixture : testsupport::RunFixture {
         settings.PrinterName = "Office";
         auto owned = std::make_unique<RecordingSurface>();
         surface = owned.get();
-        writer = std::make_unique<printer::PrinterWriter>(
-            ctx, std::move(owned), [](const std::string&) {
-                return std::optional<platform::DiskSpace>(platform::DiskSpace{2048, 8192});
-            });
+        writer = std::make_unique<printer::PrinterWriter>(ctx, std::move(owned), [](const std::string&) {
+            return std::optional<platform::DiskSpace>(platform::DiskSpace{2048, 8192});
+        });
     }
 
     printer::PrinterWriter& w() { return *writer; }

@@ -77,8 +77,8 @@ public:
         return printers[*current];
     }
     kartolin::Result<printer::DeviceCaps> DeviceCapabilities() const override {
-        return printer::DeviceCaps{SheetW() * kPixelsPerMm, SheetH() * kPixelsPerMm,
-                                           StripL() * kPixelsPerMm, StripT() * kPixelsPerMm};
+        return printer::DeviceCaps{SheetW() * kPixelsPerMm, SheetH() * kPixelsPerMm, StripL() * kPixelsPerMm,
+                                   StripT() * kPixelsPerMm};
     }
 
     kartolin::Status SetScale(Scale_ scale) override {
@@ -96,10 +96,18 @@ public:
         if (orientation != 1 && orientation != 2) return Refuse("Orientation");
         return Apply("Orientation", orientation, [&] { landscape_ = orientation == 2; });
     }
-    kartolin::Status SetCopies(int copies) override { return Apply("Copies", copies, [] {}); }
-    kartolin::Status SetDuplex(int duplex) override { return Apply("Duplex", duplex, [] {}); }
-    kartolin::Status SetPrintQuality(int quality) override { return Apply("Quality", quality, [] {}); }
-    kartolin::Status SetPaperBin(int bin) override { return Apply("PaperBin", bin, [] {}); }
+    kartolin::Status SetCopies(int copies) override {
+        return Apply("Copies", copies, [] {});
+    }
+    kartolin::Status SetDuplex(int duplex) override {
+        return Apply("Duplex", duplex, [] {});
+    }
+    kartolin::Status SetPrintQuality(int quality) override {
+        return Apply("Quality", quality, [] {});
+    }
+    kartolin::Status SetPaperBin(int bin) override {
+        return Apply("PaperBin", bin, [] {});
+    }
 
     kartolin::Status SetFontName(std::string_view name) override {
         if (refused.count("FontName")) return Refuse("FontName");
@@ -123,9 +131,7 @@ public:
     void SetCurrentX(double x) override { xMm_ = ToMm(x); }
     void SetCurrentY(double y) override { yMm_ = ToMm(y); }
 
-    double TextWidth(std::string_view text) const override {
-        return FromMm(CharsMm(text));
-    }
+    double TextWidth(std::string_view text) const override { return FromMm(CharsMm(text)); }
     double TextHeight(std::string_view) const override { return FromMm(size_ / 2); }
 
     void PrintText(std::string_view text) override {
@@ -187,9 +193,7 @@ private:
         return !failed_;
     }
     // Written so that whole sizes give exact widths (10 points: 2 mm a character).
-    double CharsMm(std::string_view text) const {
-        return static_cast<double>(platform::utf8::Count(text)) * size_ / 5;
-    }
+    double CharsMm(std::string_view text) const { return static_cast<double>(platform::utf8::Count(text)) * size_ / 5; }
     static std::string Number(double v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);

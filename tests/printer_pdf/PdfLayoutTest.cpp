@@ -39,7 +39,8 @@ struct LayoutTree {
     LayoutTree() {
         const int64_t t = testsupport::UtcSeconds(2023, 1, 2, 9, 15);
         std::string rel;
-        for (int i = 0; i < 5; ++i) rel += (i ? "/" : "") + std::string("folder-") + std::to_string(i) + "-" + Repeat("long-", 15);
+        for (int i = 0; i < 5; ++i)
+            rel += (i ? "/" : "") + std::string("folder-") + std::to_string(i) + "-" + Repeat("long-", 15);
         const std::vector<std::string> names = {
             "data.17.tar.gz",
             "Quarterly report of the northern region for the fiscal year 2023, final version approved.tar.gz",
@@ -106,10 +107,11 @@ std::vector<std::vector<pdftest::Word>> Lines(std::vector<pdftest::Word> words) 
 TEST(PdfLayout, EveryWordInsideTheMarginsAndNoneOverAnother) {
     LayoutTree t;
     const std::pair<int, const char*> styles[] = {
-        {0, "no subdirectories"}, {1, "with subdirectories"}, {2, "tree"}, {3, "directory view"},
-        {4, "full-path list"},    {6, "list file"},
+        {0, "no subdirectories"}, {1, "with subdirectories"}, {2, "tree"},
+        {3, "directory view"},    {4, "full-path list"},      {6, "list file"},
     };
-    for (const Geometry g : {Geometry{false, true}, Geometry{false, false}, Geometry{true, true}, Geometry{true, false}}) {
+    for (const Geometry g :
+         {Geometry{false, true}, Geometry{false, false}, Geometry{true, true}, Geometry{true, false}}) {
         WriteStore(g.inches);
         const double unit = g.inches ? 72 : kPointsPerMm;
         const double left = (g.inches ? 0.8 : 20) * unit, right = (g.inches ? 0.8 : 20) * unit;
@@ -121,7 +123,8 @@ TEST(PdfLayout, EveryWordInsideTheMarginsAndNoneOverAnother) {
             std::ofstream(ktf, std::ios::binary) << FilterFile(format, g.portrait, g.inches);
             const std::string pdf = t.tree.Path("layout.pdf");
             const std::string target = format == 6 ? t.listFile : t.root;
-            const auto result = RunProgram("-f " + Quoted(ktf) + " -t d -o " + Quoted(pdf) + " -g -d " + Quoted(target));
+            const auto result =
+                RunProgram("-f " + Quoted(ktf) + " -t d -o " + Quoted(pdf) + " -g -d " + Quoted(target));
             ASSERT_EQ(result.status, 0) << result.err;
             const std::vector<pdftest::Page> pages = pdftest::Pages(pdf);
             ASSERT_FALSE(pages.empty());

@@ -30,7 +30,8 @@ struct RunTree {
         const int64_t t = testsupport::UtcSeconds(2023, 1, 2, 9, 15);
         for (int i = 0; i < 30; ++i) tree.File("list/file-" + std::to_string(100 + i) + ".txt", 10u * i, t);
         root = tree.Path("list");
-        tree.File("run.ktf", std::string_view("[Kartolin 3.5]\r\nHeader=Listing %p\r\nFooter=- %n -\r\nFormat=1\r\n"), t);
+        tree.File("run.ktf", std::string_view("[Kartolin 3.5]\r\nHeader=Listing %p\r\nFooter=- %n -\r\nFormat=1\r\n"),
+                  t);
         ktf = tree.Path("run.ktf");
     }
     testsupport::ProgramResult Pdf(const std::string& output) const {

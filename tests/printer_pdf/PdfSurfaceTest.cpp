@@ -65,8 +65,8 @@ TEST(PdfSurface, TextIsExtractedWhereItWasDrawn) {
         {"plain-ascii.txt", 20},
         {"Übersicht-größe-é.pdf", 20},
         {"combining-e\xCC\x81-a\xCC\x80.txt", 20},   // e and a with combining accents
-        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 20},     // Hebrew, right to left
-        {"\xE6\xBC\xA2\xE5\xAD\x97-kanji.txt", 20},   // characters the fixed-pitch font lacks
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 20},    // Hebrew, right to left
+        {"\xE6\xBC\xA2\xE5\xAD\x97-kanji.txt", 20},  // characters the fixed-pitch font lacks
         {"right", 150},
     };
     testsupport::TempTree tree;
@@ -99,7 +99,8 @@ TEST(PdfSurface, TextIsExtractedWhereItWasDrawn) {
     const std::string fonts = pdftest::CommandOutput("pdffonts '" + path + "'");
     // Every font is an embedded subset with its ToUnicode map: "yes yes yes" on each line.
     std::size_t lines = 0;
-    for (std::size_t at = fonts.find("CID TrueType"); at != std::string::npos; at = fonts.find("CID TrueType", at + 1)) {
+    for (std::size_t at = fonts.find("CID TrueType"); at != std::string::npos;
+         at = fonts.find("CID TrueType", at + 1)) {
         ++lines;
         const std::string line = fonts.substr(at, fonts.find('\n', at) - at);
         EXPECT_NE(line.find("yes yes yes"), std::string::npos) << line;
@@ -114,7 +115,7 @@ TEST(PdfSurface, PagesSheetsAndOrientation) {
         double width, height;  // points
     };
     const Case cases[] = {
-        {"A4", 1, 595.28, 841.89}, {"Letter", 1, 612, 792}, {"Letter", 2, 792, 612},
+        {"A4", 1, 595.28, 841.89}, {"Letter", 1, 612, 792},    {"Letter", 2, 792, 612},
         {"Legal", 1, 612, 1008},   {"A3", 1, 841.89, 1190.55}, {"A5", 2, 595.28, 419.53},
     };
     for (const Case& c : cases) {
@@ -149,7 +150,8 @@ TEST(PdfSurface, CompressionThreadsDoNotChangeTheFile) {
         PdfSurface surface(std::move(target), *PaperNamed("A4"), threads);
         (void)surface.SetScale(SurfaceScale::kMillimetres);
         for (int page = 0; page < 40; ++page) {
-            for (int line = 0; line < 50; ++line) surface.PrintLine("page " + std::to_string(page) + " line " + std::to_string(line));
+            for (int line = 0; line < 50; ++line)
+                surface.PrintLine("page " + std::to_string(page) + " line " + std::to_string(line));
             surface.NewPage();
         }
         ASSERT_TRUE(surface.EndDocument().ok());

@@ -12,8 +12,8 @@ using namespace kartolin::printer::pdf;
 
 TEST(PdfSyntax, NumbersHaveAtMostTwoDecimalsAndNoTrailingZeros) {
     const std::pair<double, const char*> cases[] = {
-        {12, "12"}, {3.5, "3.5"}, {-0.25, "-0.25"}, {0.004, "0"}, {-0.004, "0"}, {1234.567, "1234.57"},
-        {841.89, "841.89"}, {-15.1, "-15.1"},
+        {12, "12"},    {3.5, "3.5"},          {-0.25, "-0.25"},   {0.004, "0"},
+        {-0.004, "0"}, {1234.567, "1234.57"}, {841.89, "841.89"}, {-15.1, "-15.1"},
     };
     for (const auto& [value, expected] : cases) {
         std::string out;

@@ -54,8 +54,8 @@ inline std::vector<Page> Pages(const std::string& pdf) {
         if (std::regex_search(line, m, page)) {
             pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
         } else if (std::regex_search(line, m, word) && !pages.empty()) {
-            pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                                          Unescape(m[5])});
+            pages.back().words.push_back(
+                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescape(m[5])});
         }
         start = end + 1;
     }

@@ -27,8 +27,8 @@ TEST(SameMetrics, QtAndPdfSurfacesMeasureAlike) {
         for (const double size : {8.0, 10.0, 11.5}) {
             for (const bool bold : {false, true}) {
                 SCOPED_TRACE(std::string(family) + " " + std::to_string(size) + (bold ? " bold" : ""));
-                for (printer::PageSurface* s : {static_cast<printer::PageSurface*>(qt.get()),
-                                                static_cast<printer::PageSurface*>(&pdf)}) {
+                for (printer::PageSurface* s :
+                     {static_cast<printer::PageSurface*>(qt.get()), static_cast<printer::PageSurface*>(&pdf)}) {
                     (void)s->SetScale(printer::SurfaceScale::kMillimetres);
                     (void)s->SetFontName(family);
                     (void)s->SetFontSize(size);

@@ -90,7 +90,7 @@ TEST_F(Driver, DirectoryViewPrintsDownToSubLevelWithWholeSubtreeCounts) {
 }
 
 TEST_F(Driver, CancelledRunsAbortAndKeepWhatWasPrinted) {
-    {   // directory view: only the start directory's line, then AbortDocument
+    {  // directory view: only the start directory's line, then AbortDocument
         Harness h;
         h.settings.Path = tree_.root();
         h.settings.Format = settings::kDirectoryView;
@@ -101,7 +101,7 @@ TEST_F(Driver, CancelledRunsAbortAndKeepWhatWasPrinted) {
         EXPECT_EQ(h.OpNames(), (V{"begin", "dirline", "abort"}));
         EXPECT_EQ(h.Ops("dirline")[0]->dir.Name, tree_.root());
     }
-    {   // tree style: the records printed so far stay, then AbortDocument
+    {  // tree style: the records printed so far stay, then AbortDocument
         Harness h;
         h.settings.Path = tree_.root();
         h.settings.Format = settings::kTreeStyle;
@@ -203,7 +203,8 @@ TEST(DriverFindWindow, ReadsTheChosenWindowsColumns) {
         Harness h;
         h.settings.Format = settings::kFindWindowList;
         h.ctx.findWindows = &source;
-        if (c.withChooser) h.ctx.chooseFindWindow = [&](const std::vector<findimport::FindWindow>&) { return c.choice; };
+        if (c.withChooser)
+            h.ctx.chooseFindWindow = [&](const std::vector<findimport::FindWindow>&) { return c.choice; };
         EXPECT_EQ(run::RunListing(h.ctx, *h.dispatcher).outcome, c.outcome);
         EXPECT_EQ(h.ctx.FindTitle, c.title);  // kept for the next find list
         const auto printed = h.Ops("findlist");
@@ -214,7 +215,8 @@ TEST(DriverFindWindow, ReadsTheChosenWindowsColumns) {
         ASSERT_EQ(printed.size(), 1u);
         ASSERT_EQ(printed[0]->rows.size(), c.rows);
         const auto& row = printed[0]->rows.back();
-        const std::string prefix = std::to_string(c.title == "Search: *.doc" ? 7 : 5) + ":" + std::to_string(c.rows - 1);
+        const std::string prefix =
+            std::to_string(c.title == "Search: *.doc" ? 7 : 5) + ":" + std::to_string(c.rows - 1);
         EXPECT_EQ(row.Name, prefix + ":0");
         EXPECT_EQ(row.Folder, prefix + ":1");
         EXPECT_EQ(row.SizeText, prefix + ":2");

@@ -60,8 +60,8 @@ struct Kind {
     const char* extension;
 };
 
-const Kind kKinds[] = {{settings::kOutputText, ".txt"}, {settings::kOutputTabDelimited, ".tsv"},
-                       {settings::kOutputCsv, ".csv"}};
+const Kind kKinds[] = {
+    {settings::kOutputText, ".txt"}, {settings::kOutputTabDelimited, ".tsv"}, {settings::kOutputCsv, ".csv"}};
 
 // Closing lines of a completed run hold the totals ("... files in ... directories") or
 // the free space ("... free of ...").
@@ -122,8 +122,8 @@ TEST(ListingCancel, MidRunLeavesNoClosingLines) {
             golden += "==== style 6, cancelled while the rows are written ====\r\n" + text;
         }
 
-        testsupport::ExpectGolden(
-            std::string(KARTOLIN_SOURCE_DIR) + "/tests/run/golden/cancelled" + kind.extension, golden);
+        testsupport::ExpectGolden(std::string(KARTOLIN_SOURCE_DIR) + "/tests/run/golden/cancelled" + kind.extension,
+                                  golden);
     }
 }
 

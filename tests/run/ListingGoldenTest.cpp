@@ -44,54 +44,167 @@ const std::vector<Group>& Groups() {
              {"style 2, default columns", [](Settings& s) { s.Format = settings::kTreeStyle; }},
              {"style 3, default columns", [](Settings& s) { s.Format = settings::kDirectoryView; }},
              {"style 4", [](Settings& s) { s.Format = settings::kFullPathList; }},
-             {"style 6, list file with blank lines and missing paths", [](Settings& s) { s.Format = settings::kListFile; }},
+             {"style 6, list file with blank lines and missing paths",
+              [](Settings& s) { s.Format = settings::kListFile; }},
          }},
         {"columns",
          {
-             {"style 0, all columns", [](Settings& s) { s.Format = settings::kNoSubdirectories; AllColumns(s); }},
-             {"style 1, all columns", [](Settings& s) { s.Format = settings::kIncludeSubdirectories; AllColumns(s); }},
-             {"style 2, all columns", [](Settings& s) { s.Format = settings::kTreeStyle; AllColumns(s); }},
+             {"style 0, all columns",
+              [](Settings& s) {
+                  s.Format = settings::kNoSubdirectories;
+                  AllColumns(s);
+              }},
+             {"style 1, all columns",
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  AllColumns(s);
+              }},
+             {"style 2, all columns",
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  AllColumns(s);
+              }},
              {"style 3, columns Files and T.Files",
-              [](Settings& s) { s.Format = settings::kDirectoryView; AllColumns(s); s.TShow = {true, false, true, false}; }},
-             {"style 4, all columns", [](Settings& s) { s.Format = settings::kFullPathList; AllColumns(s); }},
-             {"style 6, all columns", [](Settings& s) { s.Format = settings::kListFile; AllColumns(s); }},
+              [](Settings& s) {
+                  s.Format = settings::kDirectoryView;
+                  AllColumns(s);
+                  s.TShow = {true, false, true, false};
+              }},
+             {"style 4, all columns",
+              [](Settings& s) {
+                  s.Format = settings::kFullPathList;
+                  AllColumns(s);
+              }},
+             {"style 6, all columns",
+              [](Settings& s) {
+                  s.Format = settings::kListFile;
+                  AllColumns(s);
+              }},
              {"style 2, all columns, TextWidth 60",
-              [](Settings& s) { s.Format = settings::kTreeStyle; AllColumns(s); s.TextWidth = 60; }},
-             {"style 6, TextWidth 60", [](Settings& s) { s.Format = settings::kListFile; s.TextWidth = 60; }},
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  AllColumns(s);
+                  s.TextWidth = 60;
+              }},
+             {"style 6, TextWidth 60",
+              [](Settings& s) {
+                  s.Format = settings::kListFile;
+                  s.TextWidth = 60;
+              }},
          }},
         {"depth",
          {
-             {"style 1, SubLevel 1", [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.SubLevel = 1; }},
-             {"style 1, SubLevel 2", [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.SubLevel = 2; }},
-             {"style 1, EmptyDirs on", [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.EmptyDirs = true; }},
-             {"style 4, SubLevel 2", [](Settings& s) { s.Format = settings::kFullPathList; s.SubLevel = 2; }},
-             {"style 2, SubLevel 1", [](Settings& s) { s.Format = settings::kTreeStyle; s.SubLevel = 1; }},
-             {"style 2, FilesFirst off", [](Settings& s) { s.Format = settings::kTreeStyle; s.FilesFirst = false; }},
+             {"style 1, SubLevel 1",
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.SubLevel = 1;
+              }},
+             {"style 1, SubLevel 2",
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.SubLevel = 2;
+              }},
+             {"style 1, EmptyDirs on",
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.EmptyDirs = true;
+              }},
+             {"style 4, SubLevel 2",
+              [](Settings& s) {
+                  s.Format = settings::kFullPathList;
+                  s.SubLevel = 2;
+              }},
+             {"style 2, SubLevel 1",
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  s.SubLevel = 1;
+              }},
+             {"style 2, FilesFirst off",
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  s.FilesFirst = false;
+              }},
              {"style 1, FilesFirst off (no effect outside the tree style)",
-              [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.FilesFirst = false; s.SubLevel = 1; }},
-             {"style 3, SubLevel 1", [](Settings& s) { s.Format = settings::kDirectoryView; s.SubLevel = 1; }},
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.FilesFirst = false;
+                  s.SubLevel = 1;
+              }},
+             {"style 3, SubLevel 1",
+              [](Settings& s) {
+                  s.Format = settings::kDirectoryView;
+                  s.SubLevel = 1;
+              }},
          }},
         {"order",
          {
              {"style 0, all columns, by size",
-              [](Settings& s) { s.Format = settings::kNoSubdirectories; AllColumns(s); s.OrderBy = 3; }},
+              [](Settings& s) {
+                  s.Format = settings::kNoSubdirectories;
+                  AllColumns(s);
+                  s.OrderBy = 3;
+              }},
              {"style 0, all columns, by date Z-A",
-              [](Settings& s) { s.Format = settings::kNoSubdirectories; AllColumns(s); s.OrderBy = 4; s.OrderAZ = false; }},
+              [](Settings& s) {
+                  s.Format = settings::kNoSubdirectories;
+                  AllColumns(s);
+                  s.OrderBy = 4;
+                  s.OrderAZ = false;
+              }},
              {"style 0, all columns, by extension",
-              [](Settings& s) { s.Format = settings::kNoSubdirectories; AllColumns(s); s.OrderBy = 5; }},
+              [](Settings& s) {
+                  s.Format = settings::kNoSubdirectories;
+                  AllColumns(s);
+                  s.OrderBy = 5;
+              }},
              {"style 1, by name Z-A, EmptyDirs on",
-              [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.OrderAZ = false; s.EmptyDirs = true; }},
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.OrderAZ = false;
+                  s.EmptyDirs = true;
+              }},
              {"style 2, by size Z-A, FilesFirst on",
-              [](Settings& s) { s.Format = settings::kTreeStyle; s.OrderBy = 3; s.OrderAZ = false; }},
-             {"style 1, name filter *.TXT,-G*", [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.FilterName = "*.TXT,-G*"; }},
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  s.OrderBy = 3;
+                  s.OrderAZ = false;
+              }},
+             {"style 1, name filter *.TXT,-G*",
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.FilterName = "*.TXT,-G*";
+              }},
              {"style 1, name filter *.TXT,-G*, EmptyDirs on",
-              [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.FilterName = "*.TXT,-G*"; s.EmptyDirs = true; }},
-             {"style 2, name filter *.TXT,-G*", [](Settings& s) { s.Format = settings::kTreeStyle; s.FilterName = "*.TXT,-G*"; }},
-             {"style 3, name filter *.TXT,-G*", [](Settings& s) { s.Format = settings::kDirectoryView; s.FilterName = "*.TXT,-G*"; }},
-             {"style 4, name filter *.TXT,-G*", [](Settings& s) { s.Format = settings::kFullPathList; s.FilterName = "*.TXT,-G*"; }},
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.FilterName = "*.TXT,-G*";
+                  s.EmptyDirs = true;
+              }},
+             {"style 2, name filter *.TXT,-G*",
+              [](Settings& s) {
+                  s.Format = settings::kTreeStyle;
+                  s.FilterName = "*.TXT,-G*";
+              }},
+             {"style 3, name filter *.TXT,-G*",
+              [](Settings& s) {
+                  s.Format = settings::kDirectoryView;
+                  s.FilterName = "*.TXT,-G*";
+              }},
+             {"style 4, name filter *.TXT,-G*",
+              [](Settings& s) {
+                  s.Format = settings::kFullPathList;
+                  s.FilterName = "*.TXT,-G*";
+              }},
              {"style 1, name filter *.md (the root is listed without entries)",
-              [](Settings& s) { s.Format = settings::kIncludeSubdirectories; s.FilterName = "*.md"; }},
-             {"style 3, by name Z-A", [](Settings& s) { s.Format = settings::kDirectoryView; s.OrderAZ = false; }},
+              [](Settings& s) {
+                  s.Format = settings::kIncludeSubdirectories;
+                  s.FilterName = "*.md";
+              }},
+             {"style 3, by name Z-A",
+              [](Settings& s) {
+                  s.Format = settings::kDirectoryView;
+                  s.OrderAZ = false;
+              }},
          }},
     };
     return groups;
@@ -102,8 +215,8 @@ struct Kind {
     const char* extension;
 };
 
-const Kind kKinds[] = {{settings::kOutputText, ".txt"}, {settings::kOutputTabDelimited, ".tsv"},
-                       {settings::kOutputCsv, ".csv"}};
+const Kind kKinds[] = {
+    {settings::kOutputText, ".txt"}, {settings::kOutputTabDelimited, ".tsv"}, {settings::kOutputCsv, ".csv"}};
 
 std::string GoldenPath(const std::string& name) {
     return std::string(KARTOLIN_SOURCE_DIR) + "/tests/run/golden/" + name;
@@ -119,7 +232,8 @@ TEST(ListingGolden, EveryStyleAndOptionInEachTextKind) {
             for (const Case& c : group.cases) {
                 ListingRun run(tree, kind.outputKind, c.configure);
                 const run::RunResult result = run.Run();
-                EXPECT_EQ(run::RunOutcome::Completed, result.outcome) << c.title << ": " << (result.status ? "" : result.status.error().message);
+                EXPECT_EQ(run::RunOutcome::Completed, result.outcome)
+                    << c.title << ": " << (result.status ? "" : result.status.error().message);
                 text += std::string("==== ") + c.title + " ====\r\n";
                 text += tree.Normalised(run.sink.text());
             }
@@ -134,7 +248,10 @@ TEST(ListingGolden, TheFileWriterOfEachKindWritesTheSameListing) {
     const ListingTree tree;
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.extension);
-        const auto configure = [](Settings& s) { s.Format = settings::kIncludeSubdirectories; AllColumns(s); };
+        const auto configure = [](Settings& s) {
+            s.Format = settings::kIncludeSubdirectories;
+            AllColumns(s);
+        };
         ListingRun fixed(tree, kind.outputKind, configure);
         ASSERT_EQ(run::RunOutcome::Completed, fixed.Run().outcome);
 

@@ -50,8 +50,8 @@ struct GeneratedTree {
     std::size_t directories = 0;
 
     GeneratedTree() {
-        static const char* const kStems[] = {"report", "Report", "data", "ÄPFEL", "äpfel", "notes", "x", "build",
-                                             "Zeta", "alpha", "résumé", "a b", "mix-tape", "INDEX"};
+        static const char* const kStems[] = {"report", "Report", "data",  "ÄPFEL",  "äpfel", "notes",    "x",
+                                             "build",  "Zeta",   "alpha", "résumé", "a b",   "mix-tape", "INDEX"};
         static const char* const kExts[] = {"", ".txt", ".TXT", ".c", ".tar.gz", ".jpeg", ".verylongext", "."};
         Random random;
         std::vector<std::pair<std::string, int>> pending{{"", 0}};
@@ -63,8 +63,8 @@ struct GeneratedTree {
             const uint32_t shape = random.Below(40);
             const uint32_t files = shape == 0 ? 0 : shape == 1 ? 60 + random.Below(100) : random.Below(4);
             for (uint32_t i = 0; i < files; ++i) {
-                const std::string name = std::string(kStems[random.Below(14)]) + std::to_string(random.Below(5)) +
-                                         kExts[random.Below(8)];
+                const std::string name =
+                    std::string(kStems[random.Below(14)]) + std::to_string(random.Below(5)) + kExts[random.Below(8)];
                 const uint64_t size = random.Below(4) == 0 ? 1024 : random.Below(3000000);
                 const int64_t mtime = UtcSeconds(2015 + static_cast<int>(random.Below(8)), 1 + random.Below(12),
                                                  1 + random.Below(28), random.Below(24), random.Below(3) * 20);
@@ -90,19 +90,16 @@ struct Kind {
     char letter;
     settings::OutputKind outputKind;
 };
-constexpr Kind kKinds[] = {{'t', settings::kOutputText},
-                           {'a', settings::kOutputTabDelimited},
-                           {'c', settings::kOutputCsv},
-                           {'h', settings::kOutputHtml},
-                           {'x', settings::kOutputXml},
-                           {'j', settings::kOutputJson}};
+constexpr Kind kKinds[] = {{'t', settings::kOutputText}, {'a', settings::kOutputTabDelimited},
+                           {'c', settings::kOutputCsv},  {'h', settings::kOutputHtml},
+                           {'x', settings::kOutputXml},  {'j', settings::kOutputJson}};
 
 std::unique_ptr<listing::Writer> WriterFor(listing::RunContext& ctx) {
     switch (ctx.run.OutputKind) {
-    case settings::kOutputHtml: return std::make_unique<output::HtmlWriter>(ctx, listingtest::FixedDisk);
-    case settings::kOutputXml: return std::make_unique<output::XmlWriter>(ctx);
-    case settings::kOutputJson: return std::make_unique<output::JsonWriter>(ctx, listingtest::FixedDisk);
-    default: return std::make_unique<output::TextWriter>(ctx, listingtest::FixedDisk);
+        case settings::kOutputHtml: return std::make_unique<output::HtmlWriter>(ctx, listingtest::FixedDisk);
+        case settings::kOutputXml: return std::make_unique<output::XmlWriter>(ctx);
+        case settings::kOutputJson: return std::make_unique<output::JsonWriter>(ctx, listingtest::FixedDisk);
+        default: return std::make_unique<output::TextWriter>(ctx, listingtest::FixedDisk);
     }
 }
 
@@ -111,8 +108,8 @@ struct Order {
     bool ascending;
 };
 
-std::string Listing(const std::string& root, settings::OutputKind outputKind, int32_t style, Order order, int32_t subLevel,
-                    int32_t threads) {
+std::string Listing(const std::string& root, settings::OutputKind outputKind, int32_t style, Order order,
+                    int32_t subLevel, int32_t threads) {
     settings::Settings settings;
     settings::RunState run;
     const platform::LocaleFormats locale = platform::ReadLocaleFormats();
@@ -146,11 +143,11 @@ TEST(ParallelWalk, EveryFileOutputIsTheOneThreadOutput) {
                     const std::string many = Listing(generated.tree.root(), kind.outputKind, style, order, subLevel, 8);
                     ASSERT_GT(one.size(), 200u);
                     // EXPECT_TRUE, not EXPECT_EQ: a difference would print megabytes.
-                    EXPECT_TRUE(one == many) << "-t " << kind.letter << ", style " << style << ", OrderBy "
-                                             << order.orderBy << (order.ascending ? " A-Z" : " Z-A") << ", SubLevel "
-                                             << subLevel << ": first difference at byte "
-                                             << std::mismatch(one.begin(), one.end(), many.begin(), many.end()).first -
-                                                    one.begin();
+                    EXPECT_TRUE(one == many)
+                        << "-t " << kind.letter << ", style " << style << ", OrderBy " << order.orderBy
+                        << (order.ascending ? " A-Z" : " Z-A") << ", SubLevel " << subLevel
+                        << ": first difference at byte "
+                        << std::mismatch(one.begin(), one.end(), many.begin(), many.end()).first - one.begin();
                 }
             }
         }
@@ -183,10 +180,10 @@ TEST(ParallelWalk, ThePdfFileHasTheOneThreadPages) {
         }
         ASSERT_GT(pages[0].size(), 1000u);
         const auto [a, b] = std::mismatch(pages[0].begin(), pages[0].end(), pages[1].begin(), pages[1].end());
-        EXPECT_TRUE(pages[0] == pages[1]) << "style " << style << ", from byte " << (a - pages[0].begin()) << ":\n"
-                                          << std::string(a, a + std::min<std::ptrdiff_t>(300, pages[0].end() - a))
-                                          << "\n----\n"
-                                          << std::string(b, b + std::min<std::ptrdiff_t>(300, pages[1].end() - b));
+        EXPECT_TRUE(pages[0] == pages[1])
+            << "style " << style << ", from byte " << (a - pages[0].begin()) << ":\n"
+            << std::string(a, a + std::min<std::ptrdiff_t>(300, pages[0].end() - a)) << "\n----\n"
+            << std::string(b, b + std::min<std::ptrdiff_t>(300, pages[1].end() - b));
     }
 }
 

@@ -39,12 +39,8 @@ TEST(PrepareNamePatterns, SplitsTrimsAndCompletesPieces) {
         std::string filterName;
         std::vector<std::string> patterns;
     } cases[] = {
-        {"*.txt", {"*.txt"}},
-        {"*.txt, -readme", {"*.txt", "-readme*.*"}},
-        {"*.txt,", {"*.txt", "*.*"}},
-        {"abc", {"abc*.*"}},
-        {"  a.b  ,,+c ", {"a.b", "*.*", "+c*.*"}},
-        {"", {"*.*"}},
+        {"*.txt", {"*.txt"}}, {"*.txt, -readme", {"*.txt", "-readme*.*"}}, {"*.txt,", {"*.txt", "*.*"}},
+        {"abc", {"abc*.*"}},  {"  a.b  ,,+c ", {"a.b", "*.*", "+c*.*"}},   {"", {"*.*"}},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -151,8 +147,7 @@ void ExpectDates(const char* what, const std::vector<DateCase>& cases) {
         h.settings.FilterDateMin = {2007, 4, 1};
         h.settings.FilterDateMax = {2007, 4, 9};
         scan::PrepareNamePatterns(h.ctx);
-        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("f.txt", 0, 0, c.mtime)), c.listed)
-            << what << ": mtime " << c.mtime;
+        EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("f.txt", 0, 0, c.mtime)), c.listed) << what << ": mtime " << c.mtime;
     }
 }
 
@@ -174,9 +169,9 @@ TEST(MatchesFilter, DateRangeFollowsTheLocalTimeZone) {
     setenv("TZ", "XYZ-2", 1);
     tzset();
     ExpectDates("UTC+2", {
-                             {UtcSeconds(2007, 3, 31, 22, 0, 0), true},    // 2007-04-01 00:00 local
+                             {UtcSeconds(2007, 3, 31, 22, 0, 0), true},     // 2007-04-01 00:00 local
                              {UtcSeconds(2007, 3, 31, 21, 59, 59), false},  // 2007-03-31 23:59:59 local
-                             {UtcSeconds(2007, 4, 8, 22, 0, 0), true},     // 2007-04-09 00:00 local
+                             {UtcSeconds(2007, 4, 8, 22, 0, 0), true},      // 2007-04-09 00:00 local
                              {UtcSeconds(2007, 4, 8, 23, 30, 0), false},    // 2007-04-09 01:30 local
                          });
     setenv("TZ", saved.c_str(), 1);
@@ -211,8 +206,7 @@ TEST(MatchesFilter, AttributeConditions) {
         h.settings.Attr = c.attr;
         scan::PrepareNamePatterns(h.ctx);
         EXPECT_EQ(scan::MatchesFilter(h.ctx, Entry("x", c.attributes)), c.listed)
-            << "Attr " << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4] << ", bits "
-            << c.attributes;
+            << "Attr " << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4] << ", bits " << c.attributes;
     }
 }
 

@@ -77,19 +77,17 @@ TEST(ReadAhead, ConsumerSeesThePreOrderOfTheOneThreadWalk) {
         std::size_t workers, windowBytes, windowNodes;
     } cases[] = {
         {0, 1 << 22, 4096},  // on the consumer's thread
-        {1, 1 << 22, 4096},
-        {4, 1 << 22, 4096},
-        {16, 1 << 22, 4096},
-        {8, 1, 4096},        // the window is full after any block: only the awaited node runs
-        {8, 1 << 22, 1},     // the node backstop at its smallest
+        {1, 1 << 22, 4096},  {4, 1 << 22, 4096},
+        {16, 1 << 22, 4096}, {8, 1, 4096},  // the window is full after any block: only the awaited node runs
+        {8, 1 << 22, 1},                    // the node backstop at its smallest
         {3, 500, 7},
     };
     for (const Case& c : cases) {
         Engine engine({c.workers, c.windowBytes, c.windowNodes},
                       [&](Task&& task, std::size_t) { return Produce(std::move(task), maxDepth, 100); });
         engine.Start({"r", 0});
-        EXPECT_EQ(Drain(engine), expected) << c.workers << " workers, window " << c.windowBytes << " bytes, "
-                                           << c.windowNodes << " nodes";
+        EXPECT_EQ(Drain(engine), expected)
+            << c.workers << " workers, window " << c.windowBytes << " bytes, " << c.windowNodes << " nodes";
     }
 }
 
@@ -156,13 +154,14 @@ TEST(ReadAhead, CancellationAndStopEndTheRun) {
             std::atomic<bool> cancel{false};
             std::atomic<long> calls{0};
             std::atomic<long> callsAfterStop{0};
-            Engine engine({workers, 1 << 22, 4096},
-                          [&](Task&& task, std::size_t) {
-                              calls.fetch_add(1);
-                              if (cancel.load()) callsAfterStop.fetch_add(1);
-                              return Produce(std::move(task), 8, 10);
-                          },
-                          [&] { return !viaStop && cancel.load(); });
+            Engine engine(
+                {workers, 1 << 22, 4096},
+                [&](Task&& task, std::size_t) {
+                    calls.fetch_add(1);
+                    if (cancel.load()) callsAfterStop.fetch_add(1);
+                    return Produce(std::move(task), 8, 10);
+                },
+                [&] { return !viaStop && cancel.load(); });
             engine.Start({"r", 0});
             for (int i = 0; i < 50; ++i) ASSERT_TRUE(engine.Next().has_value());
             cancel.store(true);

@@ -31,9 +31,9 @@ struct Call {
     std::string path;  // directory, header and file calls
     std::vector<listing::FileRecord> records;  // directory: the lines in listing order; file: the record
     std::string summary;
-    listing::DirRecord dir;  // dirline
-    std::string title;       // findlist
-    std::vector<listing::FindRecord> rows;  // findlist
+    listing::DirRecord dir;                        // dirline
+    std::string title;                             // findlist
+    std::vector<listing::FindRecord> rows;         // findlist
     listing::Flow flow = listing::Flow::Continue;  // the writer's answer
 };
 

@@ -56,7 +56,8 @@ TEST(SortKeyOf, EveryKey) {
         {5, 1, true, Entry("report.doc"), "bdoc  .report.doc"},
         {5, 1, true, Entry("README"), "bREADM.README"},
         {5, 1, true, Entry("a.longext"), "blonge.a.longext"},
-        {5, 1, true, Entry("x.\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9"), "b\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9.x.\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {5, 1, true, Entry("x.\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9"),
+         "b\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9.x.\xC3\xA9t\xC3\xA9\xC3\xA9\xC3\xA9"},
         {0, 1, true, Entry("a"), ""},
         {6, 1, true, Entry("a"), ""},
     };
@@ -141,8 +142,17 @@ TEST(SortNames, UsesTheLocaleCollation) {
 // The fast path of the collation keys (byte order, plain ASCII) gives the bytes of the
 // general one, for keys of every kind, in the C locale and in a collating one.
 TEST(SortCollationKeyInto, GivesTheKeyOfTheGeneralPath) {
-    const char* const keys[] = {"breadme.txt", "aDocs", "b000000000001024Report.PDF", "b202103040506a b",
-                                "btxt  .Notes.TXT", "b\xC3\x84pfel", "b\xFF\xFE" "bad", "a", "", "bA\x7F~"};
+    const char* const keys[] = {"breadme.txt",
+                                "aDocs",
+                                "b000000000001024Report.PDF",
+                                "b202103040506a b",
+                                "btxt  .Notes.TXT",
+                                "b\xC3\x84pfel",
+                                "b\xFF\xFE"
+                                "bad",
+                                "a",
+                                "",
+                                "bA\x7F~"};
     const std::string saved = std::setlocale(LC_COLLATE, nullptr);
     for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
         if (!std::setlocale(LC_COLLATE, locale)) continue;
@@ -164,7 +174,7 @@ protected:
     void SetUp() override {
         const int64_t base = UtcSeconds(2010, 6, 1, 12, 0, 0);
         tree_.File("b.txt", uint64_t{1024}, base + 120);
-        tree_.File("a.txt", uint64_t{900}, base + 60 + 50);   // same minute as c.doc, later second
+        tree_.File("a.txt", uint64_t{900}, base + 60 + 50);  // same minute as c.doc, later second
         tree_.File("c.doc", uint64_t{1024}, base + 60 + 5);
         tree_.File("README", uint64_t{5}, base);
         tree_.Dir("Zdir", base);

@@ -186,7 +186,9 @@ TEST(WalkDirectory, NamesKeepTheirOnDiskSpellingAndOffColumnsStayEmpty) {
     const struct {
         settings::OutputKind outputKind;
         const char* attributes;
-    } cases[] = {{settings::kOutputText, ""}, {settings::kOutputCsv, ""}, {settings::kOutputHtml, "     "},
+    } cases[] = {{settings::kOutputText, ""},
+                 {settings::kOutputCsv, ""},
+                 {settings::kOutputHtml, "     "},
                  {settings::kOutputXml, "     "}};
     for (const auto& c : cases) {
         Harness h;
@@ -296,7 +298,8 @@ TEST(WalkDirectory, SymlinkedDirectoriesAreListedButNotWalked) {
         Walk(h, tree.root(), format, 0);
         if (format == settings::kTreeStyle) {
             V lines;
-            for (const Call* call : h.Ops("file")) lines.push_back(call->records[0].Name + " " + call->records[0].AttrText);
+            for (const Call* call : h.Ops("file"))
+                lines.push_back(call->records[0].Name + " " + call->records[0].AttrText);
             EXPECT_EQ(lines, (V{"link d    ", "real d    ", "loop d    ", "inside.txt      "}));
             EXPECT_EQ(h.ctx.totals.TotalFiles, 1);
         } else {
@@ -457,8 +460,7 @@ std::string WalkAsUnprivileged(const std::string& root, int32_t format) {
             std::vector<listing::DirRecord> list{start};
             scan::WalkDirectoryView(h.ctx, list, listing::kWholeRun);
             std::string out;
-            for (const auto& d : list)
-                out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
+            for (const auto& d : list) out += d.Name + ":" + std::to_string(d.SubtreeFiles) + " ";
             return out + "dirs=" + std::to_string(h.ctx.totals.TotalDirs) + reported + Done(h);
         }
         Walk(h, root, format, 0);

@@ -116,7 +116,8 @@ TEST_F(FilterFileTest, SavingIntoAnExistingFileKeepsItsOtherContents) {
     settings.Path = "/";
     ASSERT_TRUE(SaveFilterFile(tree.Path("mine.ktf")));
     const std::string text = testsupport::ReadFile(tree.Path("mine.ktf"));
-    EXPECT_TRUE(text.starts_with("; my notes\r\nmy=own\r\n[Kartolin 3.5]\r\nformat=3\r\nComment=kept\r\nMarginLeft=20\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("; my notes\r\nmy=own\r\n[Kartolin 3.5]\r\nformat=3\r\nComment=kept\r\nMarginLeft=20\r\n"))
         << text;
     EXPECT_TRUE(text.ends_with("OutputTo=0\r\n\r\n[Other]\r\nFilterName=not ours\r\n")) << text;
     const ProfileFile file = ProfileFile::Load(tree.Path("mine.ktf"));
@@ -223,10 +224,9 @@ protected:
 TEST_F(BrokenFileTest, MissingEmptyOrSectionlessFilesGiveDefaults) {
     Settings defaults;
     defaults.Path = platform::CurrentDirectory();
-    for (const std::string& contents :
-         {std::string(), std::string("FilterName=*.txt\r\nFormat=3\r\n"),
-          std::string("[Kartolin 3.0]\nFilterName=*.txt\n"), std::string("[Kartolin 3.5\n"),
-          std::string("\r\n\r\n\n\r")}) {
+    for (const std::string& contents : {std::string(), std::string("FilterName=*.txt\r\nFormat=3\r\n"),
+                                        std::string("[Kartolin 3.0]\nFilterName=*.txt\n"),
+                                        std::string("[Kartolin 3.5\n"), std::string("\r\n\r\n\n\r")}) {
         const Description loaded = LoadBroken(contents);
         EXPECT_EQ(loaded, Expected(defaults)) << contents;
     }
@@ -295,7 +295,7 @@ TEST_F(FilterFileTest, LegacyShowKeyGivesColumnsAndAttributes) {
     };
     const Case cases[] = {
         {"Show=0100011020\r\n", "01000", "11020"},
-        {"Show=01000\r\n", "01000", "22002"},                     // no attribute part: the default
+        {"Show=01000\r\n", "01000", "22002"},                                     // no attribute part: the default
         {"Show=01000110201\r\nFShow=11111\r\nAttr=00000\r\n", "11111", "00000"},  // the new keys win
         {"Show=junk\r\n", "10110", "22002"},
         {"Show=01000110x0\r\nAttr=bad\r\n", "01000", "22002"},
@@ -359,9 +359,13 @@ TEST_F(FilterFileTest, FilesInTheAnsiCodePageUtf16OrUtf8AreRead) {
     };
     const std::string body = "[Kartolin 3.5]\r\nFormat=2\r\nHeader=Caf";
     const std::vector<Case> cases = {
-        {"Windows-1252", body + "\xE9\r\nFilterName=Gr\xF6\xDF" "e*\r\n"},
-        {"UTF-8", body + "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body + "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"},
+        {"Windows-1252", body + "\xE9\r\nFilterName=Gr\xF6\xDF"
+                                "e*\r\n"},
+        {"UTF-8", body + "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F"
+                         "e*\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body +
+                                             "\xC3\xA9\r\nFilterName=Gr\xC3\xB6\xC3\x9F"
+                                             "e*\r\n"},
         {"UTF-16 little-endian", Utf16(body, false, u"\u00E9\r\nFilterName=Gr\u00F6\u00DFe*\r\n")},
         {"UTF-16 big-endian", Utf16(body, true, u"\u00E9\r\nFilterName=Gr\u00F6\u00DFe*\r\n")},
     };
@@ -370,13 +374,19 @@ TEST_F(FilterFileTest, FilesInTheAnsiCodePageUtf16OrUtf8AreRead) {
         settings = Settings();
         ASSERT_TRUE(LoadFilterFile(tree.Path("encoded.ktf"))) << c.what;
         EXPECT_EQ(settings.Header, "Caf\xC3\xA9") << c.what;
-        EXPECT_EQ(settings.FilterName, "Gr\xC3\xB6\xC3\x9F" "e*") << c.what;
+        EXPECT_EQ(settings.FilterName,
+                  "Gr\xC3\xB6\xC3\x9F"
+                  "e*")
+            << c.what;
         EXPECT_EQ(settings.Format, settings::kTreeStyle) << c.what;
     }
     // Saved again, the file is UTF-8.
     ASSERT_TRUE(SaveFilterFile(tree.Path("encoded.ktf")));
     const std::string saved = testsupport::ReadFile(tree.Path("encoded.ktf"));
-    EXPECT_NE(saved.find("FilterName=Gr\xC3\xB6\xC3\x9F" "e*\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FilterName=Gr\xC3\xB6\xC3\x9F"
+                         "e*\r\n"),
+              std::string::npos)
+        << saved;
 }
 
 // Hand-edited values that would list something the user did not choose, or print off the

@@ -83,9 +83,10 @@ inline Description Describe(const settings::Settings& s) {
 
 // The keys that a filter file never holds.
 inline bool StoreOnly(const std::string& key) {
-    static const std::set<std::string> keys{"TextViewer", "TextWidth", "TextHeight", "DateFormat", "Inches",
-                                            "ExitWhenDone", "FilesFirst", "EmptyDirs", "Language", "PrinterName",
-                                            "PrinterCopies", "PrinterDuplex", "PrinterQuality", "PrinterPaperBin"};
+    static const std::set<std::string> keys{"TextViewer",     "TextWidth",      "TextHeight",    "DateFormat",
+                                            "Inches",         "ExitWhenDone",   "FilesFirst",    "EmptyDirs",
+                                            "Language",       "PrinterName",    "PrinterCopies", "PrinterDuplex",
+                                            "PrinterQuality", "PrinterPaperBin"};
     return keys.count(key) != 0;
 }
 

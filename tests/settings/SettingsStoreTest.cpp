@@ -44,8 +44,8 @@ protected:
 
 TEST_F(SettingsStoreTest, EverySettingSurvivesASaveAndANewProcess) {
     settings = Changed(tree.root());
-    settings.Header = "  %p  ";           // blanks at both ends
-    settings.Footer = "\"quoted\"";       // quotes of its own
+    settings.Header = "  %p  ";      // blanks at both ends
+    settings.Footer = "\"quoted\"";  // quotes of its own
     settings.FilterName = "'*.txt'";
     settings.TextViewer = " viewer with blank";
     const Settings saved = settings;

@@ -101,8 +101,8 @@ ProgramResult RunProgram(const std::string& shellArgs, const std::string& input)
         std::ofstream in(inPath, std::ios::binary);
         in << input;
     }
-    const std::string command = std::string("'") + KARTOLIN_BINARY + "' " + shellArgs + " <'" + inPath +
-                                "' >'" + outPath + "' 2>'" + errPath + "'";
+    const std::string command = std::string("'") + KARTOLIN_BINARY + "' " + shellArgs + " <'" + inPath + "' >'" +
+                                outPath + "' 2>'" + errPath + "'";
     ProgramResult result;
     int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);

@@ -17,9 +17,7 @@ using text::OnDiskName;
 // Works in a directory for the length of a test, then returns.
 class ScopedWorkingDirectory {
 public:
-    explicit ScopedWorkingDirectory(const std::string& path) : previous_(fs::current_path()) {
-        fs::current_path(path);
-    }
+    explicit ScopedWorkingDirectory(const std::string& path) : previous_(fs::current_path()) { fs::current_path(path); }
     ~ScopedWorkingDirectory() {
         std::error_code ignored;
         fs::current_path(previous_, ignored);
@@ -58,26 +56,26 @@ TEST_F(CanonicalPathTest, AbsolutePaths) {
         {"/alpha/BETA/FILE.TXT", "/Alpha/Beta/file.txt"},  // the spelling on disk
         {"/Alpha/Beta/../Beta/./file.txt", "/Alpha/Beta/file.txt"},
         {"/Alpha/Beta/..", "/Alpha"},
-        {"/Al*/B?ta", "/Alpha/Beta"},                      // wildcards: the match on disk
+        {"/Al*/B?ta", "/Alpha/Beta"},  // wildcards: the match on disk
         {"/Alpha/Beta/*.TXT", "/Alpha/Beta/file.txt"},
-        {"/Alpha/", "/Alpha"},                             // trailing separator dropped
+        {"/Alpha/", "/Alpha"},  // trailing separator dropped
         {"/Alpha/Beta/file.txt/", "/Alpha/Beta/file.txt"},
-        {"//Alpha//Beta", "/Alpha/Beta"},                  // empty components skipped
+        {"//Alpha//Beta", "/Alpha/Beta"},  // empty components skipped
         {"/Alpha/Nope", nullptr},
         {"/Nope/Beta", nullptr},
-        {"/Alpha/Beta/file.txt/more", nullptr},            // a file has no components
+        {"/Alpha/Beta/file.txt/more", nullptr},  // a file has no components
         {"/Alpha/X*", nullptr},
-        {"/Nope/../Alpha", "/Alpha"},                      // ".." is resolved on the text
-        {"/Gamma/README", "/Gamma/README"},                // exact names win
+        {"/Nope/../Alpha", "/Alpha"},        // ".." is resolved on the text
+        {"/Gamma/README", "/Gamma/README"},  // exact names win
         {"/Gamma/readme", "/Gamma/readme"},
-        {"/Gamma/ReadMe", "/Gamma/README"},                // several in other case: first by name
+        {"/Gamma/ReadMe", "/Gamma/README"},  // several in other case: first by name
         {"/Gamma/notes.TXT", "/Gamma/Notes.txt"},
-        {"/Gamma/a?b", "/Gamma/a?b"},                      // the literal name before a wildcard match
-        {"/Gamma/A?B", "/Gamma/a?b"},                      // same but case: before axb as a wildcard
-        {"/Gamma/*", "/Gamma/Notes.txt"},                  // several wildcard matches: first by name
+        {"/Gamma/a?b", "/Gamma/a?b"},      // the literal name before a wildcard match
+        {"/Gamma/A?B", "/Gamma/a?b"},      // same but case: before axb as a wildcard
+        {"/Gamma/*", "/Gamma/Notes.txt"},  // several wildcard matches: first by name
         {"/Gamma/r*", "/Gamma/README"},
-        {"/Link/Beta", "/Link/Beta"},                      // symbolic links are not replaced
-        {"/Link/..", ""},                                  // the fixture's root itself
+        {"/Link/Beta", "/Link/Beta"},  // symbolic links are not replaced
+        {"/Link/..", ""},              // the fixture's root itself
     };
     for (const auto& c : cases) {
         const std::string expected = c.canonical ? Root(c.canonical) : std::string();

@@ -40,11 +40,7 @@ TEST(FileRoutines, SeparatorOperations) {
         const char* parent;
     };
     const Case cases[] = {
-        {"/a/b/c.txt", "c.txt", "/a/b"},
-        {"/c", "c", ""},
-        {"c", "c", ""},
-        {"/a/b/", "", "/a/b"},
-        {"", "", ""},
+        {"/a/b/c.txt", "c.txt", "/a/b"}, {"/c", "c", ""}, {"c", "c", ""}, {"/a/b/", "", "/a/b"}, {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
@@ -93,18 +89,14 @@ TEST(FileRoutines, RoundToStep) {
         float rounded;
     };
     const Case cases[] = {
-        {0.123, 0.01, 1, 0.13f},
-        {0.123, 0.01, 2, 0.12f},
-        {0.123, 0.01, 0, 0.12f},
-        {0.123, 0.01, 9, 0.12f},   // any other mode rounds down
-        {0.12, 0.01, 1, 0.12f},    // a multiple stays
-        {0.125, 0.01, 2, 0.13f},   // halves go up
-        {4.2, 1, 1, 5.0f},
-        {4.0, 1, 1, 4.0f},
-        {4.000001, 1, 1, 4.0f},    // within the addend's gap: not raised
-        {4.7, 1, 2, 5.0f},
-        {-0.123, 0.01, 0, -0.13f}, // Int goes down, also below zero
-        {3.0, 0, 1, 3.0f},         // no step: unchanged
+        {0.123, 0.01, 1, 0.13f}, {0.123, 0.01, 2, 0.12f},
+        {0.123, 0.01, 0, 0.12f}, {0.123, 0.01, 9, 0.12f},  // any other mode rounds down
+        {0.12, 0.01, 1, 0.12f},                            // a multiple stays
+        {0.125, 0.01, 2, 0.13f},                           // halves go up
+        {4.2, 1, 1, 5.0f},       {4.0, 1, 1, 4.0f},
+        {4.000001, 1, 1, 4.0f},                              // within the addend's gap: not raised
+        {4.7, 1, 2, 5.0f},       {-0.123, 0.01, 0, -0.13f},  // Int goes down, also below zero
+        {3.0, 0, 1, 3.0f},                                   // no step: unchanged
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(static_cast<float>(RoundToStep(c.value, c.step, c.mode)), c.rounded)
@@ -140,27 +132,17 @@ TEST_F(FileExistsTest, OnlyVisibleFilesCount) {
         bool exists;
     };
     const Case cases[] = {
-        {"mixed/a.txt", true},
-        {"mixed/A.TXT", false},       // names are case-sensitive
-        {"mixed/*.txt", true},
-        {"mixed/?.txt", true},
-        {"mixed/*.TXT", false},
-        {"mixed/*.doc", false},
-        {"mixed/.b.txt", false},      // hidden
-        {"mixed/folder.txt", false},  // a directory
-        {"mixed/", false},            // no name
-        {"hidden/.x", false},
-        {"hidden/*", false},          // the only match is hidden
-        {"hidden/.*", false},
-        {"dirs/sub", false},
-        {"dirs/*", false},            // a directory and a hidden file
-        {"readonly/r.txt", true},     // read-only files exist all the same
-        {"links/good", true},         // a link counts as its target
-        {"links/*", true},
-        {"dangling/link", false},     // a dangling link is a system entry
-        {"dangling/*", false},
-        {"missing/a.txt", false},
-        {"missing/*", false},
+        {"mixed/a.txt", true},       {"mixed/A.TXT", false},  // names are case-sensitive
+        {"mixed/*.txt", true},       {"mixed/?.txt", true},    {"mixed/*.TXT", false},
+        {"mixed/*.doc", false},      {"mixed/.b.txt", false},                      // hidden
+        {"mixed/folder.txt", false},                                               // a directory
+        {"mixed/", false},                                                         // no name
+        {"hidden/.x", false},        {"hidden/*", false},                          // the only match is hidden
+        {"hidden/.*", false},        {"dirs/sub", false},      {"dirs/*", false},  // a directory and a hidden file
+        {"readonly/r.txt", true},                                                  // read-only files exist all the same
+        {"links/good", true},                                                      // a link counts as its target
+        {"links/*", true},           {"dangling/link", false},                     // a dangling link is a system entry
+        {"dangling/*", false},       {"missing/a.txt", false}, {"missing/*", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Exists(c.path), c.exists) << c.path;
     EXPECT_FALSE(FileExists(""));

@@ -25,7 +25,7 @@ TEST(DisplayCase, OneCaseBecomesCapitalAndSmallLetters) {
         std::string shown;
     };
     const Case cases[] = {
-        {"2007", "2007"},             // no letters: equal to both forms
+        {"2007", "2007"},  // no letters: equal to both forms
         {"ABC", "Abc"},
         {"abc", "Abc"},
         {"aBc", "aBc"},
@@ -34,14 +34,14 @@ TEST(DisplayCase, OneCaseBecomesCapitalAndSmallLetters) {
         {"readme.txt", "Readme.txt"},
         {"ReadMe.txt", "ReadMe.txt"},
         {"_UNDER", "_under"},
-        {"  SPACED  ", "Spaced"},      // trimmed first
+        {"  SPACED  ", "Spaced"},  // trimmed first
         {std::string("NUL\0REST", 8), "Nul"},
         {"", ""},
         {"ÄBC", "Äbc"},
         {"äbc", "Äbc"},
         {"ÄbC", "ÄbC"},
         {"ÉTÉ.TXT", "Été.txt"},
-        {"日本", "日本"},               // no case at all
+        {"日本", "日本"},  // no case at all
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayCase(c.name), c.shown) << c.name;
 }
@@ -73,11 +73,13 @@ TEST(FixedPitchMeasure, CountsCharacters) {
     EXPECT_EQ(one.Width("äöü"), 3);
     EXPECT_EQ(one.Width("日本語"), 3);
     EXPECT_EQ(one.Width("😀"), 1);
-    EXPECT_EQ(one.Width("a\xff" "b"), 3);         // an invalid byte is one character
-    EXPECT_EQ(one.Width("\xc3"), 1);               // a cut-off sequence too
+    EXPECT_EQ(one.Width("a\xff"
+                        "b"),
+              3);                     // an invalid byte is one character
+    EXPECT_EQ(one.Width("\xc3"), 1);  // a cut-off sequence too
     EXPECT_EQ(one.Width("\xe2\x82"), 2);
-    EXPECT_EQ(one.Width("\xc0\xaf"), 2);           // overlong form: two invalid bytes
-    EXPECT_EQ(one.Width("\xed\xa0\x80"), 3);       // an encoded surrogate
+    EXPECT_EQ(one.Width("\xc0\xaf"), 2);      // overlong form: two invalid bytes
+    EXPECT_EQ(one.Width("\xed\xa0\x80"), 3);  // an encoded surrogate
     EXPECT_EQ(text::FixedPitchMeasure(2.5).Width("abcd"), 10);
 }
 
@@ -93,13 +95,13 @@ TEST(ShortenPath, CutsTheHeadUntilItFits) {
         {"/home/user/file.txt", 19, "/home/.../file.txt"},   // must be narrower, not equal
         {"/home/user/file.txt", 17, "/hom.../file.txt"},
         {"/home/user/file.txt", 14, "/.../file.txt"},
-        {"/home/user/file.txt", 13, ".../file.txt"},        // nothing of the head fits
-        {"/home/user/file.txt", 5, ".../file.txt"},         // still too wide: the tail stays
-        {"/file.txt", 5, ".../file.txt"},                   // the head is empty from the start
-        {"file.txt", 8, ".../file.txt"},                    // no separator at all
+        {"/home/user/file.txt", 13, ".../file.txt"},  // nothing of the head fits
+        {"/home/user/file.txt", 5, ".../file.txt"},   // still too wide: the tail stays
+        {"/file.txt", 5, ".../file.txt"},             // the head is empty from the start
+        {"file.txt", 8, ".../file.txt"},              // no separator at all
         {"file.txt", 9, "file.txt"},
-        {"/abc/def/", 9, "/abc.../"},                        // a path ending in the separator
-        {"/äöü/ßx/日本", 10, "/äö.../日本"},                 // cut by characters
+        {"/abc/def/", 9, "/abc.../"},         // a path ending in the separator
+        {"/äöü/ßx/日本", 10, "/äö.../日本"},  // cut by characters
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShortenPath(c.path, c.width, measure), c.shown) << c.path << " in " << c.width;

@@ -59,14 +59,14 @@ TEST(FitsPattern, Table) {
         {"-", "[a-]", true},
         {"-", "[-a]", true},
         {"b", "[a-]", false},
-        {"*", "[*]", true},         // no wildcards inside brackets
+        {"*", "[*]", true},  // no wildcards inside brackets
         {"x", "[*]", false},
         {"?", "[?]", true},
         {"#", "[#]", true},
-        {"]", "[]]", true},         // a "]" first in the list belongs to it
+        {"]", "[]]", true},  // a "]" first in the list belongs to it
         {"]", "[!]]", false},
         {"a", "[!]]", true},
-        {"c", "[f-a]", false},      // a reversed range holds nothing
+        {"c", "[f-a]", false},  // a reversed range holds nothing
         {"ab", "[a][b]", true},
         {"a7z", "[a-c]#[x-z]", true},
         // An unclosed bracket is an ordinary "[".
@@ -84,7 +84,9 @@ TEST(FitsPattern, Table) {
         {"é", "[äéö]", true},
         {"ü", "[äéö]", false},
         {"É", "[à-ê]", true},
-        {"a\xff" "b", "a?b", true},   // an invalid byte is one character
+        {"a\xff"
+         "b",
+         "a?b", true},  // an invalid byte is one character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FitsPattern(c.name, c.pattern), c.fits) << '"' << c.name << "\" ~ \"" << c.pattern << '"';

@@ -45,17 +45,17 @@ TEST(FormatSize, UnitsAndGroupingInTheCLocale) {
         {999, "999 b "},
         {1000, "1,000 b "},
         {9999, "9,999 b "},
-        {10000, "9 kb"},                   // 9.77 rounds down
+        {10000, "9 kb"},  // 9.77 rounds down
         {10239, "9 kb"},
         {10240, "10 kb"},
         {10239999, "9,999 kb"},
-        {10240000, "9 Mb"},                // 10,000 kb: five digits again
-        {10485760, "10 Mb"},               // 10,240 kb is still five digits
+        {10240000, "9 Mb"},   // 10,000 kb: five digits again
+        {10485760, "10 Mb"},  // 10,240 kb is still five digits
         {10000LL * 1024 * 1024 - 1, "9,999 Mb"},
         {kTiB, "1,024 Gb"},
         {10000LL * 1024 * 1024 * 1024 - 1, "9,999 Gb"},
         {10 * kTiB, "10 Tb"},
-        {10240 * kTiB, "10,240 Tb"},       // terabytes are never divided further
+        {10240 * kTiB, "10,240 Tb"},  // terabytes are never divided further
         {std::numeric_limits<int64_t>::max(), "8,388,607 Tb"},
         {-5, "-5 b "},
     };

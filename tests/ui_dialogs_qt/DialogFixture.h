@@ -42,9 +42,7 @@ QApplication& App();
 
 class DialogTest : public ::testing::Test {
 protected:
-    DialogTest()
-        : store(tree.Path("config/Kartolin 3.0.ini")),
-          storage(settings, run, store, {}, locale) {
+    DialogTest() : store(tree.Path("config/Kartolin 3.0.ini")), storage(settings, run, store, {}, locale) {
         App();
         settings::Settings english;
         messages = lang::LoadMessages(english, kResources).messages;
@@ -52,8 +50,8 @@ protected:
 
     ui::DialogContext& Context() {
         if (!ctx) {
-            ctx = std::make_unique<ui::DialogContext>(ui::DialogContext{
-                settings, storage, store, messages, locale, dialogs, [this] { ++helpCalls; }});
+            ctx = std::make_unique<ui::DialogContext>(
+                ui::DialogContext{settings, storage, store, messages, locale, dialogs, [this] { ++helpCalls; }});
         }
         return *ctx;
     }

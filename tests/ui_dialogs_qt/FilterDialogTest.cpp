@@ -50,12 +50,17 @@ TEST_F(FilterDialogTest, ShowsTheSettingsAndStoresThemUnchangedOnOK) {
              s.OrderBy = 3;
              s.OrderAZ = false;
          },
-         3, {1, 0, 2, 1, 0}},
+         3,
+         {1, 0, 2, 1, 0}},
         {"order by extension", [](settings::Settings& s) { s.OrderBy = 5; }, 5, {2, 2, 0, 0, 2}},
         {"order outside 1..5 stores 0", [](settings::Settings& s) { s.OrderBy = 7; }, 0, {2, 2, 0, 0, 2}},
         {"order 0 stores 0", [](settings::Settings& s) { s.OrderBy = 0; }, 0, {2, 2, 0, 0, 2}},
-        {"attribute state outside 0..2 stores 0", [](settings::Settings& s) { s.Attr = {3, 2, 9, 1, -1}; },
-         1, {0, 2, 0, 1, 0}},
+        {"attribute state outside 0..2 stores 0",
+         [](settings::Settings& s) {
+             s.Attr = {3, 2, 9, 1, -1};
+         },
+         1,
+         {0, 2, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,7 +29,8 @@ class FormatDialogTest : public dialogtest::DialogTest {
 protected:
     // By default as on a platform with search windows (Windows), where every style is offered.
     std::unique_ptr<FormatDialog> Open(bool findWindowsExist = true) {
-        auto dialog = std::make_unique<FormatDialog>(Context(), [this] { ++labelBuilds; }, findWindowsExist);
+        auto dialog = std::make_unique<FormatDialog>(
+            Context(), [this] { ++labelBuilds; }, findWindowsExist);
         dialog->show();
         return dialog;
     }
@@ -119,7 +120,8 @@ TEST_F(FormatDialogTest, TheFindWindowStyleIsOfferedOnlyWhereSearchWindowsExist)
     auto dialog = Open(false);
     EXPECT_TRUE(Control<QRadioButton>(*dialog, "optFind")->isChecked());
     EXPECT_EQ(dialog->PreviewStyle(), settings::kFindWindowList);
-    EXPECT_EQ(dialog->focusWidget(), Control<QRadioButton>(*dialog, "optNoSub")) << "the first style that can be chosen";
+    EXPECT_EQ(dialog->focusWidget(), Control<QRadioButton>(*dialog, "optNoSub"))
+        << "the first style that can be chosen";
     Control<QRadioButton>(*dialog, "optSub")->click();
     Control<QPushButton>(*dialog, "cmdOK")->click();
     EXPECT_EQ(settings.Format, settings::kIncludeSubdirectories);

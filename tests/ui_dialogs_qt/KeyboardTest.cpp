@@ -67,7 +67,8 @@ std::vector<std::string> Tabbing(QWidget& dialog, std::size_t count) {
     std::vector<std::string> visited;
     for (int presses = 0; visited.size() < count && presses < 100; ++presses) {
         QWidget* focus = dialog.focusWidget();
-        if (focus && focus->parentWidget() && focus->parentWidget()->focusProxy() == focus) focus = focus->parentWidget();
+        if (focus && focus->parentWidget() && focus->parentWidget()->focusProxy() == focus)
+            focus = focus->parentWidget();
         if (visited.empty() || visited.back() != Name(focus)) visited.push_back(Name(focus));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
     }
@@ -86,12 +87,10 @@ protected:
     std::vector<Dialog> Dialogs() {
         return {
             {"filter", [this] { return Show(std::make_unique<ui::FilterDialog>(Context(), nullptr)); }, "chkName"},
-            {"format", [this] { return Show(std::make_unique<ui::FormatDialog>(Context(), nullptr, true)); },
-             "optSub"},
+            {"format", [this] { return Show(std::make_unique<ui::FormatDialog>(Context(), nullptr, true)); }, "optSub"},
             {"columns", [this] { return Show(std::make_unique<ui::ColumnsDialog>(Context())); }, "chkName"},
             {"options", [this] { return Show(Open()); }, "txtViewer"},
-            {"printer", [this] { return Show(std::make_unique<ui::PrinterDialog>(Context(), surface)); },
-             "cmbPrinter"},
+            {"printer", [this] { return Show(std::make_unique<ui::PrinterDialog>(Context(), surface)); }, "cmbPrinter"},
             {"find window",
              [this] {
                  auto dialog = std::make_unique<ui::FindWindowDialog>(messages);
@@ -168,9 +167,9 @@ TEST_F(KeyboardTest, AGroupOfOptionsIsEnteredAtItsCheckedButton) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     std::vector<std::string> stops = Tabbing(dialog, 16);
-    const std::vector<std::string> expected = {
-        "chkName", "txtName", "chkSize", "cmbSize", "txtSize", "chkDate", "DTPickMin", "DTPickMax", "chkAttr",
-        "chkY0",   "chkN1",   "chkX2",   "chkY3",   "chkN4",   "optSize", "optAZ"};
+    const std::vector<std::string> expected = {"chkName",   "txtName",   "chkSize", "cmbSize", "txtSize", "chkDate",
+                                               "DTPickMin", "DTPickMax", "chkAttr", "chkY0",   "chkN1",   "chkX2",
+                                               "chkY3",     "chkN4",     "optSize", "optAZ"};
     EXPECT_EQ(stops, expected);  // then the command buttons, in the desktop's order
 
     auto* size = Control<QRadioButton>(dialog, "optSize");

@@ -24,7 +24,8 @@ class LanguageListTest : public OptionsTest {
 protected:
     void SetUp() override {
         dataDir = tree.Path("share");
-        for (const char* file : {"english.ini", "deutsch.ini", "nederlands.ini"}) tree.File(std::string("share/") + file, Shipped(file), 0);
+        for (const char* file : {"english.ini", "deutsch.ini", "nederlands.ini"})
+            tree.File(std::string("share/") + file, Shipped(file), 0);
         tree.File("share/big.ini", "[Messages]\r\nLanguage=Big flag\r\nFlag=20\r\n", 0);
         tree.File("share/minus.ini", "[Messages]\r\nLanguage=Minus flag\r\nFlag=-3\r\n", 0);
         tree.File("share/settings.ini", "[Messages]\r\nFlag=3\r\n0=not a language\r\n", 0);
@@ -150,8 +151,8 @@ TEST_P(LanguageFileTest, TextsFitTheirPlaces) {
         EXPECT_LE(m(n).size(), 299u) << n;
     }
     // Listing words in fixed columns (counted in characters, as the text writer does).
-    const std::map<int, std::size_t> widths = {{121, 5}, {122, 4}, {123, 7}, {124, 6}, {127, 5}, {125, 7},
-                                               {33, 12}, {35, 16}, {134, 8}};
+    const std::map<int, std::size_t> widths = {{121, 5}, {122, 4}, {123, 7}, {124, 6}, {127, 5},
+                                               {125, 7}, {33, 12}, {35, 16}, {134, 8}};
     for (const auto& [n, width] : widths) EXPECT_LE(Chars(m(n)), width) << n << ": " << m(n);
     EXPECT_EQ(Chars(m(120)), 9u) << m(120);
     for (int u = 128; u <= 132; ++u) EXPECT_LE(Chars(m(u)), 2u) << u;

@@ -18,9 +18,17 @@ namespace {
 using dialogtest::OptionsTest;
 
 TEST_F(OptionsTest, WidthAndHeightAreTheNumberTheirTextBeginsWith) {
-    const std::vector<std::pair<const char*, int32_t>> cases = {
-        {"80.5", 80}, {"81.5", 82}, {"abc", 0}, {"12abc", 12}, {"", 0}, {" 1 2 ", 12}, {"-7", -7},
-        {"100", 100}, {"1e3", 1000}, {".5", 0}, {"2147483647", 2147483647}};
+    const std::vector<std::pair<const char*, int32_t>> cases = {{"80.5", 80},
+                                                                {"81.5", 82},
+                                                                {"abc", 0},
+                                                                {"12abc", 12},
+                                                                {"", 0},
+                                                                {" 1 2 ", 12},
+                                                                {"-7", -7},
+                                                                {"100", 100},
+                                                                {"1e3", 1000},
+                                                                {".5", 0},
+                                                                {"2147483647", 2147483647}};
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
         auto dialog = Open();

@@ -40,13 +40,11 @@ TEST_F(PrinterDialogTest, CodesMapToTheControlsAndBack) {
         int16_t storedDuplex, storedQuality, storedBin;
     };
     const std::vector<Case> cases = {
-        {1, -2, 1, 0, 1, 0, 1, -2, 1},    // the defaults: Simplex, Low, Upper
-        {2, -1, 2, 1, 0, 1, 2, -1, 2},
-        {3, -3, 3, 2, 2, 2, 3, -3, 3},    // Medium
-        {3, -4, 4, 2, 3, 3, 3, -4, 4},    // High, Manual
-        {0, 0, 0, -1, -1, -1, 3, 0, 0},   // no choice: duplex 3, quality and bin 0
-        {4, -5, 5, -1, -1, -1, 3, 0, 0},
-        {-1, 300, -7, -1, -1, -1, 3, 0, 0},
+        {1, -2, 1, 0, 1, 0, 1, -2, 1},                                   // the defaults: Simplex, Low, Upper
+        {2, -1, 2, 1, 0, 1, 2, -1, 2},   {3, -3, 3, 2, 2, 2, 3, -3, 3},  // Medium
+        {3, -4, 4, 2, 3, 3, 3, -4, 4},                                   // High, Manual
+        {0, 0, 0, -1, -1, -1, 3, 0, 0},                                  // no choice: duplex 3, quality and bin 0
+        {4, -5, 5, -1, -1, -1, 3, 0, 0}, {-1, 300, -7, -1, -1, -1, 3, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.duplex << " " << c.quality << " " << c.bin);

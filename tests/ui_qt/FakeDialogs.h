@@ -51,7 +51,7 @@ public:
         return Take(openFiles, "Open dialog");
     }
     std::optional<ui::SavedFile> SaveFile(QWidget*, const QString& directory, const QString& name,
-                                             const QStringList& types, int type) override {
+                                          const QStringList& types, int type) override {
         saveCalls.push_back({directory, name, types, type});
         return Take(saves, "Save dialog");
     }

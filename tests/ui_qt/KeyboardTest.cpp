@@ -58,8 +58,8 @@ TEST_F(MainWindowKeyboardTest, TabFollowsTheLayoutAndEntersTheTargetsAtTheChecke
 TEST_F(MainWindowKeyboardTest, EnterIsOKWhereverTheFocusIs) {
     Store({{"OutputTo", "1"}, {"Path", tree.root()}});
     OpenActive();
-    for (const char* name : {"cmdBrowse", "cmdFilter", "cmdFormat", "optFile", "cmdLoad", "cmdOptions", "cmdOK",
-                             "cmdCancel", "cmdHelp"}) {
+    for (const char* name :
+         {"cmdBrowse", "cmdFilter", "cmdFormat", "optFile", "cmdLoad", "cmdOptions", "cmdOK", "cmdCancel", "cmdHelp"}) {
         SCOPED_TRACE(name);
         dialogs.saves.push_back(std::nullopt);  // OK asks for the output file; cancelled
         QWidget* control = Child(name);
@@ -124,9 +124,11 @@ TEST_F(MainWindowKeyboardTest, ANewLanguageAppliesAtOnce) {
     Click("cmdOptions");
     ASSERT_TRUE(answered);
     EXPECT_EQ(window->settings().Language, "deutsch.ini");
-    for (const auto& [name, id] : std::vector<std::pair<const char*, Msg>>{
-             {"cmdBrowse", Msg::BrowseButton}, {"Label1", Msg::DirectoryCaption}, {"cmdCancel", Msg::CloseButton},
-             {"lblFormat", Msg::StyleWithSubdirectories}}) {
+    for (const auto& [name, id] :
+         std::vector<std::pair<const char*, Msg>>{{"cmdBrowse", Msg::BrowseButton},
+                                                  {"Label1", Msg::DirectoryCaption},
+                                                  {"cmdCancel", Msg::CloseButton},
+                                                  {"lblFormat", Msg::StyleWithSubdirectories}}) {
         EXPECT_EQ(Str(Text(name)), deutsch[id]) << name;
     }
     EXPECT_EQ(window->helpFile(), lang::HelpFileFor("deutsch.ini", services.dataDir));

@@ -32,8 +32,11 @@ protected:
 TEST_F(Screenshots, MainWindowAndProgressDialog) {
     std::string relative = "home/ann/Documents/Correspondence/2024/Insurance/Household/Claims";
     tree.Dir(relative, kTime);
-    Store({{"Path", tree.Path(relative)}, {"Filter", "1100"}, {"FilterName", "*.pdf, *.odt, -draft*"},
-           {"FilterSize", "10"}, {"OutputTo", "1"}});
+    Store({{"Path", tree.Path(relative)},
+           {"Filter", "1100"},
+           {"FilterName", "*.pdf, *.odt, -draft*"},
+           {"FilterSize", "10"},
+           {"OutputTo", "1"}});
     // The other languages first: their captions are longer than the English ones. Each
     // window also widened to 900 pixels (the path takes the room, the buttons keep theirs),
     // and the progress dialog in its language.

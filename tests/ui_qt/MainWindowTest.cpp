@@ -45,10 +45,9 @@ TEST_F(MainWindowTest, CaptionsComeFromTheLanguageFileWithTheEnglishFallback) {
 
     EXPECT_EQ(Str(window->windowTitle()), "Kartolin");
     const std::vector<std::pair<const char*, std::string>> captions = {
-        {"Label1", "T0"},     {"Label3", "T1"},     {"Label2", "T2"},     {"Label4", "T3"},
-        {"cmdBrowse", "T4"},  {"cmdFilter", "T5"},  {"cmdFormat", "T6"},  {"optPrinter", "T7"},
-        {"optFile", "T8"},    {"optScreen", "T9"},  {"cmdLoad", "T10"},   {"cmdSave", "T11"},
-        {"cmdOptions", "T12"}, {"cmdOK", "T13"},    {"cmdCancel", "T14"},
+        {"Label1", "T0"},     {"Label3", "T1"},    {"Label2", "T2"},      {"Label4", "T3"},  {"cmdBrowse", "T4"},
+        {"cmdFilter", "T5"},  {"cmdFormat", "T6"}, {"optPrinter", "T7"},  {"optFile", "T8"}, {"optScreen", "T9"},
+        {"cmdLoad", "T10"},   {"cmdSave", "T11"},  {"cmdOptions", "T12"}, {"cmdOK", "T13"},  {"cmdCancel", "T14"},
         {"cmdHelp", "&Help"},  // not in test.ini: from english.ini
     };
     for (const auto& [name, text] : captions) EXPECT_EQ(Str(Text(name)), text) << name;
@@ -125,8 +124,8 @@ TEST_F(MainWindowTest, DroppingFoldersTakesTheFirstAndEndsTheFindWindowStyle) {
     EXPECT_EQ(window->settings().Format, settings::kFindWindowList);
 
     QMimeData folders;
-    folders.setUrls({QUrl::fromLocalFile(ui::ToQt(tree.Path("first"))),
-                     QUrl::fromLocalFile(ui::ToQt(tree.Path("second")))});
+    folders.setUrls(
+        {QUrl::fromLocalFile(ui::ToQt(tree.Path("first"))), QUrl::fromLocalFile(ui::ToQt(tree.Path("second")))});
     Drop(label, &folders);
     EXPECT_EQ(window->settings().Path, tree.Path("first"));
     EXPECT_EQ(window->settings().Format, settings::kNoSubdirectories);
@@ -206,8 +205,8 @@ TEST_F(MainWindowTest, SavingAFilterFileAddsKtfAndAsksBeforeReplacing) {
     dialogs.answers = {QMessageBox::No, QMessageBox::Yes};
     Click("cmdSave");
     ASSERT_EQ(dialogs.questions.size(), 2u);
-    const QString question = QStringLiteral("The file\n%1\nalready exists. Do you want to overwrite it?")
-                                 .arg(ui::ToQt(saved));
+    const QString question =
+        QStringLiteral("The file\n%1\nalready exists. Do you want to overwrite it?").arg(ui::ToQt(saved));
     EXPECT_EQ(dialogs.questions[0].text, question);
     EXPECT_EQ(dialogs.questions[0].defaultButton, QMessageBox::No);
     EXPECT_EQ(dialogs.saveCalls.size(), 3u);
@@ -226,8 +225,11 @@ TEST_F(MainWindowTest, CancellingADialogChangesNothingAndWritesNothing) {
     Open();
     SetStyle(settings::kFindWindowList);
     const auto snapshot = [this] {
-        return std::vector<QString>{Text("lblPath"),         Text("lblFilter"), Text("lblFormat"),
-                                    Child("lblPath")->toolTip(), ui::ToQt(window->settings().Path),
+        return std::vector<QString>{Text("lblPath"),
+                                    Text("lblFilter"),
+                                    Text("lblFormat"),
+                                    Child("lblPath")->toolTip(),
+                                    ui::ToQt(window->settings().Path),
                                     QString::number(window->settings().Format),
                                     QString::number(window->GetOutputTo())};
     };
@@ -299,8 +301,8 @@ TEST_F(MainWindowTest, ACommandLineErrorIsShownAndEndsTheProgramWithoutSaving) {
     ASSERT_EQ(loadStatus, std::optional<int>(2));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(Str(dialogs.messages[0].text), window->messages()[Msg::CommandLineErrorTitle] +
-                                                 "\nFilter file \"" + tree.Path("absent.ktf") + "\" not found.\n\n" +
+    EXPECT_EQ(Str(dialogs.messages[0].text), window->messages()[Msg::CommandLineErrorTitle] + "\nFilter file \"" +
+                                                 tree.Path("absent.ktf") + "\" not found.\n\n" +
                                                  window->messages()[Msg::ProgramWillEnd]);
     window.reset();
     EXPECT_FALSE(fs::exists(StorePath()));

@@ -83,10 +83,16 @@ class PreviewTest : public MainWindowTest {};
 TEST_F(PreviewTest, PagesEqualThePdfAndPrintReachesTheQueue) {
     const char* queue = std::getenv("KARTOLIN_PREVIEW_QUEUE");
     if (queue == nullptr) GTEST_SKIP() << "needs a print queue (cups_print_test.sh)";
-    for (int i = 0; i < 90; ++i) tree.File("tree/preview-file-" + std::to_string(100 + i) + ".txt", 100u * i, uitest::kTime);
+    for (int i = 0; i < 90; ++i)
+        tree.File("tree/preview-file-" + std::to_string(100 + i) + ".txt", 100u * i, uitest::kTime);
     tree.Touch("tree", uitest::kTime);
-    Store({{"Path", tree.Path("tree")}, {"PrinterName", queue}, {"PaperSize", "A4"}, {"OutputTo", "0"},
-           {"Header", "Preview of %p"}, {"Footer", "- %n -"}, {"ExitWhenDone", "False"}});
+    Store({{"Path", tree.Path("tree")},
+           {"PrinterName", queue},
+           {"PaperSize", "A4"},
+           {"OutputTo", "0"},
+           {"Header", "Preview of %p"},
+           {"Footer", "- %n -"},
+           {"ExitWhenDone", "False"}});
     services.printerInstalled = [] { return true; };
     Open();
 

@@ -289,7 +289,10 @@ TEST_F(RunTest, TheScreenTargetWritesThePlainTextLayoutAndStartsTheViewer) {
     }
     ASSERT_EQ(chmod(viewer.c_str(), 0700), 0);
     // Style 4 (full-path list) has no free-space line, so two runs give the same bytes.
-    Store({{"Path", tree.Path("tree")}, {"OutputTo", "2"}, {"Format", "4"}, {"Header", "A listing"},
+    Store({{"Path", tree.Path("tree")},
+           {"OutputTo", "2"},
+           {"Format", "4"},
+           {"Header", "A listing"},
            {"TextViewer", viewer}});
     Open();
     ASSERT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("optFile"))->isChecked());

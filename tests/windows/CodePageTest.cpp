@@ -17,7 +17,9 @@ using namespace kartolin;
 
 namespace {
 
-constexpr const char* kText = "\xC3\x9C" "ber \xCE\xA9mega \xE2\x82\xAC 5\r\n";  // Über Ωmega € 5
+constexpr const char* kText =
+    "\xC3\x9C"
+    "ber \xCE\xA9mega \xE2\x82\xAC 5\r\n";  // Über Ωmega € 5
 
 class CodePage : public ::testing::Test {
 protected:
@@ -27,7 +29,9 @@ protected:
 };
 
 TEST_F(CodePage, ACharacterTheCodePageLacksBecomesAQuestionMark) {
-    EXPECT_EQ(platform::ToSystemCodePage(kText), "\xDC" "ber ?mega \x80 5\r\n");
+    EXPECT_EQ(platform::ToSystemCodePage(kText),
+              "\xDC"
+              "ber ?mega \x80 5\r\n");
     EXPECT_EQ(platform::ToSystemCodePage("plain ASCII"), "plain ASCII");
     EXPECT_EQ(platform::ToSystemCodePage("bad \xFF byte"), "bad ? byte");
 }
@@ -44,7 +48,10 @@ TEST_F(CodePage, TheFileSinkConvertsOnlyWhenAskedAndLargeWritesToo) {
         sink.Write(kText);
         sink.Write(big + kText);
         ASSERT_TRUE(sink.Close());
-        const std::string expected = converted ? std::string("\xDC" "ber ?mega \x80 5\r\n") : std::string(kText);
+        const std::string expected = converted ? std::string(
+                                                     "\xDC"
+                                                     "ber ?mega \x80 5\r\n")
+                                               : std::string(kText);
         EXPECT_EQ(testsupport::ReadFile(path), expected + big + expected) << path;
     }
 }
@@ -60,8 +67,11 @@ TEST_F(CodePage, TheFileWritersOfPlainTextAskForItHtmlAndXmlDoNot) {
     const struct {
         int32_t kind;
         bool asks;
-    } cases[] = {{settings::kOutputText, true},  {settings::kOutputTabDelimited, true}, {settings::kOutputCsv, true},
-                 {settings::kOutputHtml, false}, {settings::kOutputXml, false}};
+    } cases[] = {{settings::kOutputText, true},
+                 {settings::kOutputTabDelimited, true},
+                 {settings::kOutputCsv, true},
+                 {settings::kOutputHtml, false},
+                 {settings::kOutputXml, false}};
     for (const auto& c : cases) {
         settings::Settings settings;
         settings::RunState run;

@@ -69,7 +69,7 @@ TEST(WindowsCommandLine, Grammar) {
         {"/g /o \"C:\\Out Files\\list\" /f \"C:\\My Filters\\a.ktf\" /d \"C:\\Program Files\"",
          "switches f=[C:\\My Filters\\a.ktf] d=[C:\\Program Files] o=[C:\\Out Files\\list] g"},
         {"/f a.ktf", "switches f=[a.ktf]"},
-        {"/f", "switches f=[]"},  // found missing when the file is looked for
+        {"/f", "switches f=[]"},                           // found missing when the file is looked for
         {"/f a.ktf /t p /g", "switches f=[a.ktf] t=p g"},  // the printer needs no file
         {"/f a.ktf /t z /o x", "error: message 21"},
         {"/f a.ktf /t X /o x", "error: message 21"},   // letters are lower case
@@ -115,8 +115,7 @@ struct Session {
     settings::SettingsStorage storage{settings, run, store, {}, locale};
     lang::MessageTable messages;
     std::string errors;
-    app::Session session{settings, run, storage, messages, locale,
-                                    [this](std::string_view text) { errors += text; }};
+    app::Session session{settings, run, storage, messages, locale, [this](std::string_view text) { errors += text; }};
 
     std::optional<std::string> Process(const std::string& line) {
         const auto parsed = ParseWindowsCommandLine(line);
@@ -207,8 +206,8 @@ TEST_F(Program, AMissingDirectoryFailsTheRun) {
 
 TEST_F(Program, AnUnattendedRunWritesTheNamedFileWithTheExtensionOfItsType) {
     // The documented example: an HTML listing of a directory to "index", which becomes index.html.
-    const std::string line = "/f " + Quoted("Lists.ktf") + " /d " + Quoted("Music Files") + " /t h /o " +
-                             Quoted("Out\\index") + " /g";
+    const std::string line =
+        "/f " + Quoted("Lists.ktf") + " /d " + Quoted("Music Files") + " /t h /o " + Quoted("Out\\index") + " /g";
     const testsupport::ProgramResult r = testsupport::RunProgram(line);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string html = testsupport::ReadFile(tree.Path("Out/index.html"));
@@ -226,9 +225,8 @@ TEST_F(Program, AnUnattendedRunWritesTheNamedFileWithTheExtensionOfItsType) {
 TEST_F(Program, AListFileAsTheDirectoryListsTheFilesItNames) {
     tree.File("Songs.lst", tree.Path("Music Files/Track One.mp3") + "\r\n\r\n" + tree.Path("no such file.txt") + "\r\n",
               kTime);
-    const testsupport::ProgramResult r = testsupport::RunProgram("/f " + Quoted("Lists.ktf") + " /d " +
-                                                                 Quoted("Songs.lst") + " /t a /o " +
-                                                                 Quoted("Out\\songs.tsv") + " /g");
+    const testsupport::ProgramResult r = testsupport::RunProgram(
+        "/f " + Quoted("Lists.ktf") + " /d " + Quoted("Songs.lst") + " /t a /o " + Quoted("Out\\songs.tsv") + " /g");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string tsv = testsupport::ReadFile(tree.Path("Out/songs.tsv"));
     EXPECT_NE(tsv.find("Track One.mp3\t"), std::string::npos) << tsv;
@@ -242,8 +240,8 @@ TEST_F(Program, EveryStartCreatesTheSendToEntryAndDeleteSendToRemovesItFromEvery
     const std::string entry = *sendTo + "\\Kartolin.s2k";
     (void)platform::RemoveFile(entry);
 
-    const std::string run = "/f " + Quoted("Lists.ktf") + " /d " + Quoted("Music Files") + " /o " +
-                            Quoted("Out\\list") + " /g";
+    const std::string run =
+        "/f " + Quoted("Lists.ktf") + " /d " + Quoted("Music Files") + " /o " + Quoted("Out\\list") + " /g";
     ASSERT_EQ(testsupport::RunProgram(run).status, 0);
     ASSERT_EQ(testsupport::RunProgram(run).status, 0);
     const auto made = platform::StatPath(entry);

@@ -44,10 +44,11 @@ TEST_F(FilterFileExchange, TheLinuxFileLoadsAndTheSameSettingsGiveTheSameBytes) 
 }
 
 TEST_F(FilterFileExchange, AFileWithLfLineEndsAndUtf8TextLoads) {
-    tree.File("linux.ktf",
-              std::string("[Kartolin 3.5]\nFilterName=*.txt,\xC3\xA9t\xC3\xA9*\nFormat=2\nPath=/home/user/M\xC3\xBCsik\n"
-                          "Header=%p \xE2\x80\x94 %d\n"),
-              0);
+    tree.File(
+        "linux.ktf",
+        std::string("[Kartolin 3.5]\nFilterName=*.txt,\xC3\xA9t\xC3\xA9*\nFormat=2\nPath=/home/user/M\xC3\xBCsik\n"
+                    "Header=%p \xE2\x80\x94 %d\n"),
+        0);
     ASSERT_TRUE(LoadFilterFile(tree.Path("linux.ktf")));
     EXPECT_EQ(settings.FilterName, "*.txt,\xC3\xA9t\xC3\xA9*");
     EXPECT_EQ(settings.Format, settings::kTreeStyle);

@@ -111,8 +111,8 @@ TEST(FindWindowSource, TheStandInsRowsInEveryFileType) {
         const run::RunResult result = run::RunListing(ctx, dispatcher);
         ASSERT_EQ(result.outcome, run::RunOutcome::Completed) << static_cast<int>(c.kind);
         for (const std::string& piece : c.pieces) {
-            EXPECT_NE(sink.text().find(piece), std::string::npos)
-                << static_cast<int>(c.kind) << ": " << piece << "\n" << sink.text();
+            EXPECT_NE(sink.text().find(piece), std::string::npos) << static_cast<int>(c.kind) << ": " << piece << "\n"
+                                                                  << sink.text();
         }
     }
 }

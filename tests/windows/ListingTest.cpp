@@ -72,19 +72,24 @@ TEST_F(WindowsListing, MsDosNamesAreTheFileSystemsInLowerCase) {
     const auto& call = OnlyDirectory(h);
     EXPECT_EQ(scantest::Names(call),
               (std::vector<std::string>{"A very long name.text", "Short.txt", "Zebra Crossing Photo.jpeg"}));
-    EXPECT_EQ(ShortNames(call), (std::vector<std::string>{platform::ToLower(longShort), "short.txt",
-                                                          platform::ToLower(zebraShort)}));
+    EXPECT_EQ(ShortNames(call),
+              (std::vector<std::string>{platform::ToLower(longShort), "short.txt", platform::ToLower(zebraShort)}));
 }
 
 TEST_F(WindowsListing, TheOrderByMsDosNameFollowsTheShortNamesNotTheLongOnes) {
     // A long name that begins with a letter outside the MS-DOS character set gets an
     // MS-DOS name beginning with "_" (Wine: "_BER~FAV.TXT"), which sorts before every
     // letter, while the long name sorts after "Apple" and in byte order after "Zebra" too.
-    tree.File("\xC3\x9C" "ber long name.txt", 1, kTime);  // Über
+    tree.File(
+        "\xC3\x9C"
+        "ber long name.txt",
+        1, kTime);  // Über
     tree.File("Apple.txt", 2, kTime);
     tree.File("Zebra.txt", 3, kTime);
     std::vector<std::string> shortNames;
-    for (const char* name : {"\xC3\x9C" "ber long name.txt", "Apple.txt", "Zebra.txt"}) {
+    for (const char* name : {"\xC3\x9C"
+                             "ber long name.txt",
+                             "Apple.txt", "Zebra.txt"}) {
         const std::string shortName = wintest::ShortNameOf(tree.Path(name));
         shortNames.push_back(platform::ToLower(shortName.empty() ? name : shortName));
     }
@@ -104,7 +109,9 @@ TEST_F(WindowsListing, TheOrderByMsDosNameFollowsTheShortNamesNotTheLongOnes) {
     byShort.settings.OrderBy = 2;  // by MS-DOS name
     Run(byShort);
     EXPECT_EQ(ShortNames(OnlyDirectory(byShort)), expected);
-    EXPECT_EQ(scantest::Names(OnlyDirectory(byShort)).front(), "\xC3\x9C" "ber long name.txt");
+    EXPECT_EQ(scantest::Names(OnlyDirectory(byShort)).front(),
+              "\xC3\x9C"
+              "ber long name.txt");
 
     Harness descending;
     descending.settings.OrderBy = 2;
@@ -125,8 +132,8 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
     wintest::SetAttributes(tree.Path("Archived.txt"), FILE_ATTRIBUTE_ARCHIVE);
     wintest::SetAttributes(tree.Path("Locked.txt"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
     wintest::SetAttributes(tree.Path("Secret.txt"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
-    wintest::SetAttributes(tree.Path("Boot.sys"),
-                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    wintest::SetAttributes(tree.Path("Boot.sys"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM |
+                                                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     wintest::SetAttributes(tree.Path("Folder"), FILE_ATTRIBUTE_DIRECTORY);
 
     // The attribute column of each entry: d a r s h.
@@ -137,7 +144,7 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
         std::vector<std::string> lines;
         for (const auto& record : OnlyDirectory(h).records) lines.push_back(record.Name + "=" + record.AttrText);
         EXPECT_EQ(lines, (std::vector<std::string>{"Folder=d    ", "Archived.txt= a   ", "Boot.sys= arsh",
-                                                    "Locked.txt= ar  ", "Secret.txt= a  h"}));
+                                                   "Locked.txt= ar  ", "Secret.txt= a  h"}));
     }
 
     // Attr: archive, read-only, hidden, system, directory; 0 clear, 1 set, 2 either.
@@ -163,8 +170,8 @@ TEST_F(WindowsListing, AttributeFiltersTestTheRealBits) {
         h.settings.Attr = c.attr;
         Run(h);
         const auto directories = h.Ops("directory");
-        const std::vector<std::string> listed = directories.empty() ? std::vector<std::string>{}
-                                                                     : scantest::Names(*directories.front());
+        const std::vector<std::string> listed =
+            directories.empty() ? std::vector<std::string>{} : scantest::Names(*directories.front());
         EXPECT_EQ(listed, c.listed) << c.attr[0] << c.attr[1] << c.attr[2] << c.attr[3] << c.attr[4];
     }
 }

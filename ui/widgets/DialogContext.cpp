@@ -29,8 +29,8 @@ QString WithoutAccessKey(const QString& caption) {
 void ReportSaveFailure(const DialogContext& ctx, QWidget* parent, const kartolin::Status& saved) {
     if (saved.ok()) return;
     const QString reason = MessageText(lang::ErrorText(saved.error(), ctx.messages));
-    const QString text = Message(ctx, lang::Msg::SettingsNotSaved).arg(reason) + u'\n' +
-                         Message(ctx, lang::Msg::ValuesApplyThisSession);
+    const QString text =
+        Message(ctx, lang::Msg::SettingsNotSaved).arg(reason) + u'\n' + Message(ctx, lang::Msg::ValuesApplyThisSession);
     ctx.dialogs.Tell(parent, QMessageBox::Warning, text);
 }
 

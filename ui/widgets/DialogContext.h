@@ -25,12 +25,12 @@ namespace kartolin::ui {
 
 struct DialogContext {
     settings::Settings& settings;
-    settings::SettingsStorage& storage;     // the group saves
-    settings::SettingsStore& store;         // keys a dialog keeps itself (LastTab)
+    settings::SettingsStorage& storage;  // the group saves
+    settings::SettingsStore& store;      // keys a dialog keeps itself (LastTab)
     const lang::MessageTable& messages;
     const platform::LocaleFormats& locale;
-    UserDialogs& dialogs;                  // message boxes and file choosers
-    std::function<void()> showHelp;        // F1 and the Help buttons; nothing when empty
+    UserDialogs& dialogs;            // message boxes and file choosers
+    std::function<void()> showHelp;  // F1 and the Help buttons; nothing when empty
 };
 
 // A text of the message table; one with placeholders is filled with QString::arg.

@@ -22,8 +22,8 @@ std::string_view Trim(std::string_view text) {
 // infinity (or 0 for a tiny one) instead of an error.
 double ToDouble(const std::string& number) {
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         const std::size_t e = number.find('e');
@@ -57,8 +57,8 @@ double RoundHalfEven(double value) {
 
 std::optional<double> ParseLocaleNumber(std::string_view text, const platform::LocaleFormats& locale) {
     text = Trim(text);
-    const std::string_view separator = locale.decimalSeparator.empty() ? std::string_view(".")
-                                                                       : std::string_view(locale.decimalSeparator);
+    const std::string_view separator =
+        locale.decimalSeparator.empty() ? std::string_view(".") : std::string_view(locale.decimalSeparator);
     std::string number;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -150,8 +150,8 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text) {
 
 std::string FormatSingle(float value, const platform::LocaleFormats& locale) {
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, 7);
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
     std::string text(buffer.data(), ec == std::errc() ? end : buffer.data());
     if (const auto dot = text.find('.'); dot != std::string::npos) {
         text.replace(dot, 1, locale.decimalSeparator.empty() ? "." : locale.decimalSeparator);

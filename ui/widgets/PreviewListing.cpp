@@ -76,8 +76,7 @@ public:
         if (settings_.DateFormat >= 0 && settings_.DateFormat < static_cast<int>(settings::kDatePatterns.size())) {
             run_.DateFormatString = settings::kDatePatterns[static_cast<std::size_t>(settings_.DateFormat)];
         }
-        ctx_ = std::make_unique<listing::RunContext>(
-            listing::RunContext{settings_, run_, messages_, locale_});
+        ctx_ = std::make_unique<listing::RunContext>(listing::RunContext{settings_, run_, messages_, locale_});
         ctx_->sink = &sink_;
         ctx_->now = [] { return kNow; };
         // A volume of 250 GB with 81 GB free, whatever the machine has.
@@ -91,25 +90,16 @@ public:
     std::string Write() {
         (void)out_->BeginDocument();
         switch (settings_.Format) {
-            case settings::kNoSubdirectories:
-                Block(kRoot, RootEntries());
-                break;
+            case settings::kNoSubdirectories: Block(kRoot, RootEntries()); break;
             case settings::kIncludeSubdirectories:
             case settings::kFullPathList:
                 Block(kRoot, RootEntries());
                 Block(kSub, SubEntries());
                 break;
-            case settings::kTreeStyle:
-                Tree();
-                break;
-            case settings::kDirectoryView:
-                DirectoryView();
-                break;
-            case settings::kFindWindowList:
-                FindList();
-                break;
-            default:
-                return {};
+            case settings::kTreeStyle: Tree(); break;
+            case settings::kDirectoryView: DirectoryView(); break;
+            case settings::kFindWindowList: FindList(); break;
+            default: return {};
         }
         (void)out_->EndDocument();
         return sink_.text();

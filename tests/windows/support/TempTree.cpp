@@ -88,8 +88,8 @@ void TempTree::File(std::string_view relative, uint64_t size, int64_t mtime) {
     const std::string path = Path(relative);
     CreateParents(path);
     {
-        Handle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+        Handle file(
+            CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) throw std::runtime_error("cannot create " + path);
         LARGE_INTEGER end;
         end.QuadPart = static_cast<LONGLONG>(size);
@@ -103,8 +103,8 @@ void TempTree::File(std::string_view relative, std::string_view contents, int64_
     const std::string path = Path(relative);
     CreateParents(path);
     {
-        Handle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+        Handle file(
+            CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) throw std::runtime_error("cannot create " + path);
         DWORD written = 0;
         if (!contents.empty() &&
