@@ -37,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 . "$top/tests/support/private_cupsd.sh"
 start_private_cupsd "$cups_dir"
-lpadmin -p KartolinBench -E -v "file:///dev/null" 2>/dev/null
+add_private_queue KartolinBench -v "file:///dev/null"
 
 export XDG_CONFIG_HOME="$bench_dir/config" XDG_DATA_HOME="$bench_dir/data" XDG_RUNTIME_DIR="$bench_dir/run"
 mkdir -p "$XDG_CONFIG_HOME/kartolin" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"

@@ -36,9 +36,9 @@ start_private_cupsd "$dir"
 mkdir -p "$dir"/{out,home,config,data,runtime}
 chmod 0700 "$dir/runtime"
 
-lpadmin -p KartolinDefault -E -v "file://$dir/out/default.pdf" -m "$ppd" 2>/dev/null
-lpadmin -p KartolinSecond -E -v "file://$dir/out/second.pdf" -m "$ppd" 2>/dev/null
-lpadmin -d KartolinDefault
+add_private_queue KartolinDefault -v "file://$dir/out/default.pdf" -m "$ppd"
+add_private_queue KartolinSecond -v "file://$dir/out/second.pdf" -m "$ppd"
+lpadmin -d KartolinDefault || fail "lpadmin cannot make KartolinDefault the default queue"
 
 # A small tree to list, with fixed times.
 tree="$dir/tree"

@@ -50,10 +50,23 @@ EOF
   cupsd_pid=$!
 
   export CUPS_SERVER="$dir/cups.sock"
+  # lpstat -r ends with status 0 whether or not the scheduler runs: its words tell.
   for _ in $(seq 1 100); do
-    lpstat -r >/dev/null 2>&1 && break
+    [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] && break
     kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start: $(cat "$dir/log/error_log" 2>/dev/null)"
     sleep 0.1
   done
-  lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer on $CUPS_SERVER"
+  [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] || fail "cupsd does not answer on $CUPS_SERVER"
+}
+
+# add_private_queue NAME ARGS...: lpadmin -p NAME -E ARGS..., tried again while the fresh
+# scheduler is not ready for it yet; its message when it keeps failing.
+add_private_queue() {
+  local name=$1 error
+  shift
+  for _ in $(seq 1 50); do
+    if error=$(lpadmin -p "$name" -E "$@" 2>&1); then return 0; fi
+    sleep 0.1
+  done
+  fail "lpadmin cannot add the queue $name: $error"
 }
