@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/ReplacingFile.h"
+#include "platform/Files.h"
 
 namespace kartolin::printer::pdf {
 
@@ -15,7 +15,11 @@ public:
 
     std::string Name() const override { return path_ == "-" ? std::string("standard output") : path_; }
     kartolin::Status Open() override {
-        kartolin::Result<platform::ReplacingFile> file = platform::ReplacingFile::Create(path_);
+        if (path_ == "-") {
+            file_.emplace(platform::OutputFile::StandardOutput());
+            return {};
+        }
+        kartolin::Result<platform::OutputFile> file = platform::OutputFile::Replace(path_);
         if (!file) return file.error();
         file_.emplace(std::move(file).value());
         return {};
@@ -30,11 +34,14 @@ public:
         file_.reset();
         return status;
     }
-    void Discard() override { file_.reset(); }
+    void Discard() override {
+        if (file_) file_->Discard();
+        file_.reset();
+    }
 
 private:
     std::string path_;
-    std::optional<platform::ReplacingFile> file_;
+    std::optional<platform::OutputFile> file_;
 };
 
 }  // namespace

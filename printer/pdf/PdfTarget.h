@@ -21,7 +21,7 @@ public:
     virtual void Discard() = 0;
 };
 
-// A file, replaced only when the PDF is complete (platform::ReplacingFile); "-" is
+// A file, replaced only when the PDF is complete (platform::OutputFile::Replace); "-" is
 // standard output.
 std::unique_ptr<PdfTarget> FileTarget(std::string path);
 
