@@ -242,7 +242,9 @@ fi
 
 # --- names on a real terminal ---------------------------------------------------------------
 name=$'no\nsuch\e[31mRED\xc2\x9bX\x9b'
-script -qec "$(printf '%q ' "$KARTOLIN" -t t -o - -g -d "$T/$name")" /dev/null >"$WORK/terminal" 2>&1
+# The command reaches script's shell, which may be sh: the name goes through the environment.
+MISSING_DIR="$T/$name" KARTOLIN="$KARTOLIN" SHELL=/bin/sh \
+    script -qec '"$KARTOLIN" -t t -o - -g -d "$MISSING_DIR"' /dev/null >"$WORK/terminal" 2>&1
 if grep -q $'\e' "$WORK/terminal"; then fail "terminal: an escape character reached the terminal"; fi
 grep -qF "no?such?[31mRED?X?" "$WORK/terminal" || fail "terminal: the name is not shown with ? ($(cat -v "$WORK/terminal"))"
 
