@@ -19,6 +19,13 @@ public:
     // Appends to `out` what Writer::PrintDirectory writes for these arguments.
     virtual void FormatDirectory(std::string_view path, std::span<const FileRecord> files,
                                  std::span<const int32_t> order, std::string_view summary, std::string& out) = 0;
+    // The same bytes in pieces, for a directory too large to format at once: its start,
+    // each entry's line in listing order, its end. FormatDirectory(path, files, order,
+    // summary) is FormatDirectoryStart(path), FormatDirectoryEntry(path, files[i]) for each
+    // i of order, FormatDirectoryEnd(summary).
+    virtual void FormatDirectoryStart(std::string_view path, std::string& out) = 0;
+    virtual void FormatDirectoryEntry(std::string_view path, const FileRecord& record, std::string& out) = 0;
+    virtual void FormatDirectoryEnd(std::string_view summary, std::string& out) = 0;
     // Appends to `out` what Writer::PrintFileLine writes for this record.
     virtual void FormatFileLine(std::string_view path, const FileRecord& record, std::string& out) = 0;
 };

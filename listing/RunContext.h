@@ -50,6 +50,9 @@ struct RunContext {
     // A directory that could not be read (or not to its end): the listing goes on without
     // it, and the run tells the user here (standard error in an unattended run).
     std::function<void(const kartolin::Error&)> reportUnreadable{};
+    // A directory with more listed entries than this is read in runs of as many, which a
+    // scratch file holds until the directory is written (where its writer formats ahead).
+    std::size_t runEntries = 16384;
     // Style 5: the source of Find windows (the platform's own when null) and the user's
     // choice among several (an index, or nullopt when cancelled; the first when empty).
     FindWindowSource* findWindows = nullptr;

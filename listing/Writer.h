@@ -53,7 +53,9 @@ public:
     virtual std::unique_ptr<BlockFormatter> MakeBlockFormatter() { return nullptr; }
     // Writes the bytes a formatter made for PrintDirectory(path, files, order, summary),
     // `entries` being order.size(); and the bytes it made for one or more PrintFileLine
-    // calls in a row. Called only on a writer that made formatters.
+    // calls in a row. Called only on a writer that made formatters. A directory too large to
+    // format at once comes in pieces (FormatDirectoryStart, its entries' lines in runs,
+    // FormatDirectoryEnd), each with the directory's whole `entries`.
     [[nodiscard]] virtual Flow PrintFormattedDirectory(std::string_view path, std::size_t entries,
                                                        std::string_view text) {
         (void)path, (void)entries, (void)text;

@@ -30,6 +30,18 @@ public:
         writer_.PrintDirectory(path, files, order, summary);
         Take(out);
     }
+    void FormatDirectoryStart(std::string_view path, std::string& out) override {
+        writer_.StartDirectory(path);
+        Take(out);
+    }
+    void FormatDirectoryEntry(std::string_view path, const listing::FileRecord& record, std::string& out) override {
+        writer_.WriteDirectoryEntry(path, record);
+        Take(out);
+    }
+    void FormatDirectoryEnd(std::string_view summary, std::string& out) override {
+        writer_.EndDirectory(summary);
+        Take(out);
+    }
     void FormatFileLine(std::string_view path, const listing::FileRecord& record, std::string& out) override {
         writer_.PrintFileLine(path, record);
         Take(out);

@@ -1,6 +1,8 @@
 #include "scan/DirectoryBlocks.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -28,6 +30,19 @@ kartolin::Result<platform::DirectoryReader> OpenTask(const DirectoryTask& task, 
     return platform::DirectoryReader::OpenChild(*task.parent, task.name, path, task.listed);
 }
 
+// A huge directory's buffers are not kept for the small ones that follow.
+constexpr std::size_t kMostRecords = 4096;
+
+// Gives back the memory of a listing that held a huge directory.
+void Release(DirectoryListing& listing) {
+    if (listing.records.size() <= kMostRecords) return;
+    listing.records = {};
+    listing.keys = {};
+    listing.order = {};
+    listing.walkable = {};
+    listing.identities = {};
+}
+
 // The heap bytes of a text beyond what the string object holds itself.
 std::size_t HeapOf(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
 
@@ -44,7 +59,7 @@ std::size_t WeightOf(const DirectoryBlock& block) {
                  HeapOf(record.DateText) + HeapOf(listing.keys[i]);
     }
     for (const std::string& name : block.subdirectories) bytes += sizeof(std::string) + HeapOf(name);
-    bytes += HeapOf(block.text) + block.lineEnds.capacity() * sizeof(std::size_t);
+    bytes += HeapOf(block.text) + HeapOf(block.tail) + block.lineEnds.capacity() * sizeof(std::size_t);
     return bytes;
 }
 
@@ -54,9 +69,10 @@ DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind ki
                                      std::string root, std::vector<std::unique_ptr<listing::BlockFormatter>> formatters)
     : ctx_(ctx),
       kind_(kind),
+      formatAhead_(workers > 0),
       root_(std::move(root)),
       formatters_(std::move(formatters)),
-      scratch_(kind == WalkKind::Blocks ? formatters_.size() : 0),
+      scratch_(kind == WalkKind::Blocks && formatAhead_ ? formatters_.size() : 0),
       mostSpare_(4 * workers + 16) {
     // Worker `workers` is the writer's thread (ReadAheadScheduler::Producer).
     builders_.reserve(workers + 1);
@@ -65,8 +81,8 @@ DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind ki
 
 void DirectoryProducer::Recycle(DirectoryBlock&& block) {
     // A huge directory's buffers are not kept for the small ones that follow.
-    constexpr std::size_t kMostRecords = 4096;
     if (block.listing.records.size() > kMostRecords) return;
+    block.spill.reset();  // its scratch file closes now
     const std::lock_guard lock(spareMutex_);
     if (spare_.size() < mostSpare_) spare_.push_back(std::move(block));
 }
@@ -90,11 +106,61 @@ DirectoryBlock DirectoryProducer::Fresh() {
     block.formatted = false;
     block.text.clear();
     block.lineEnds.clear();
+    block.spill.reset();
+    block.tail.clear();
     return block;
 }
 
+// Formats each run of a directory too large to hold into the block's spill.
+class DirectoryProducer::Runs final : public ListingRuns {
+public:
+    Runs(DirectoryProducer& producer, DirectoryBlock& block, std::size_t worker)
+        : producer_(producer), block_(block), formatter_(*producer.formatters_[worker]) {}
+
+    void TakeRun(const DirectoryListing& listing) override {
+        const bool tree = producer_.kind_ == WalkKind::Tree;
+        const bool sorts = producer_.ctx_.settings.OrderBy >= 1 && producer_.ctx_.settings.OrderBy <= 5;
+        if (!block_.spill) {
+            block_.spill = std::make_unique<EntrySpill>(producer_.ctx_.settings.OrderAZ);
+            if (!tree) formatter_.FormatDirectoryStart(block_.path, block_.text);
+        }
+        for (const int32_t index : listing.Order()) {
+            const auto i = static_cast<std::size_t>(index);
+            const listing::FileRecord& record = listing.records[i];
+            line_.clear();
+            if (tree) {
+                formatter_.FormatFileLine(producer_.root_, record, line_);
+            } else {
+                formatter_.FormatDirectoryEntry(block_.path, record, line_);
+            }
+            const std::string_view key = sorts ? std::string_view(listing.keys[i]) : std::string_view();
+            const bool walkable = listing.walkable[i] != 0;
+            block_.spill->Add(key, walkable, line_);
+            if (tree && walkable) subdirectories.push_back({std::string(key), record.Name, listing.identities[i]});
+        }
+        block_.spill->EndRun();
+    }
+
+    // Tree style: the walked subdirectories of all runs, in listing order.
+    std::vector<SpilledSubdirectory> subdirectories;
+
+private:
+    DirectoryProducer& producer_;
+    DirectoryBlock& block_;
+    listing::BlockFormatter& formatter_;
+    std::string line_;
+};
+
 void DirectoryProducer::Format(DirectoryBlock& block, const DirectoryListing& listing, std::size_t worker) {
-    if (formatters_.empty() || kind_ == WalkKind::View) return;
+    if (block.spill) {
+        // Its lines are formatted; the block's own text is what surrounds them.
+        if (kind_ == WalkKind::Blocks) {
+            formatters_[worker]->FormatDirectoryEnd(DirectorySummary(ctx_, listing), block.tail);
+        }
+        block.formatted = true;
+        return;
+    }
+    if (!formatAhead_ || formatters_.empty() || kind_ == WalkKind::View) return;
     listing::BlockFormatter& formatter = *formatters_[worker];
     if (kind_ == WalkKind::Blocks) {
         formatter.FormatDirectory(block.path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing),
@@ -171,10 +237,13 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     }
     // A block formatted ahead carries its text, not its records.
     DirectoryListing& listing = scratch_.empty() ? block.listing : scratch_[worker];
+    // A directory too large to hold goes to a spill, where the writer formats ahead.
+    std::optional<Runs> runs;
+    if (kind_ != WalkKind::View && !formatters_.empty()) runs.emplace(*this, block, worker);
     if (kind_ != WalkKind::View) {
-        block.outcome =
-            ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree, listing);
-        block.entries = listing.count;
+        block.outcome = ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree,
+                                             listing, runs ? &*runs : nullptr);
+        block.entries = listing.Listed();
         block.bytes = listing.bytes;
     }
     if (reader->error()) block.errors.push_back(*reader->error());
@@ -184,7 +253,23 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     }
 
     if (Descends(block.level)) {
-        if (kind_ == WalkKind::Tree) {
+        if (kind_ == WalkKind::Tree && block.spill) {
+            // Each run's subdirectories are in listing order; a stable sort of them all
+            // by the same keys gives the order of the merged lines.
+            std::vector<SpilledSubdirectory>& walked = runs->subdirectories;
+            std::vector<std::string> keys;
+            keys.reserve(walked.size());
+            for (SpilledSubdirectory& subdirectory : walked) keys.push_back(std::move(subdirectory.key));
+            std::vector<int32_t> order(walked.size());
+            std::iota(order.begin(), order.end(), 0);
+            if (ctx_.settings.OrderBy >= 1 && ctx_.settings.OrderBy <= 5) {
+                SortEntries(keys, order, ctx_.settings.OrderAZ);
+            }
+            for (const int32_t i : order) {
+                block.subdirectories.push_back(std::move(walked[static_cast<std::size_t>(i)].name));
+                ids.push_back(walked[static_cast<std::size_t>(i)].identity);
+            }
+        } else if (kind_ == WalkKind::Tree) {
             for (std::size_t i = 0; i < listing.count; ++i) {
                 const auto index = static_cast<std::size_t>(listing.order[i]);
                 if (!listing.walkable[index]) continue;
@@ -231,6 +316,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
         }
     }
     Format(block, listing, worker);
+    if (block.spill) Release(listing);
     out.bytes = WeightOf(block);
     return out;
 }

@@ -18,6 +18,7 @@
 #include "platform/Directory.h"
 #include "platform/Result.h"
 #include "scan/DirectoryListing.h"
+#include "scan/EntrySpill.h"
 #include "scan/FileRecordBuilder.h"
 #include "scan/ReadAhead.h"
 #include "listing/RunContext.h"
@@ -62,6 +63,12 @@ struct DirectoryBlock {
     bool formatted = false;
     std::string text;
     std::vector<std::size_t> lineEnds;
+    // A directory too large to hold (more than RunContext::runEntries listed entries, and
+    // a writer that formats ahead): its lines in a spill, listing order when merged. Block
+    // styles: `text` is what comes before the lines, `tail` what comes after them; tree
+    // style: each line is one entry's tree-list line.
+    std::unique_ptr<EntrySpill> spill;
+    std::string tail;
 };
 
 // Which walk the blocks are for.
@@ -77,7 +84,8 @@ class DirectoryProducer {
 public:
     // One record builder for each of the `workers` and the writer's thread, and the
     // formatters of the writer's output when it offers them (as many, or none). `root` is
-    // the start directory, the path of every tree-list line.
+    // the start directory, the path of every tree-list line. Without workers, only a
+    // spilled directory is formatted by the producer.
     DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers, std::string root,
                       std::vector<std::unique_ptr<listing::BlockFormatter>> formatters);
 
@@ -94,9 +102,18 @@ private:
     bool Descends(int32_t level) const;
 
     void Format(DirectoryBlock& block, const DirectoryListing& listing, std::size_t worker);
+    class Runs;
+
+    // Tree style, a spilled directory: its walked subdirectories in listing order.
+    struct SpilledSubdirectory {
+        std::string key;
+        std::string name;
+        platform::FileIdentity identity;
+    };
 
     const listing::RunContext& ctx_;
     WalkKind kind_;
+    bool formatAhead_;  // workers read ahead: every block is formatted when it can be
     std::string root_;
     std::vector<FileRecordBuilder> builders_;
     std::vector<std::unique_ptr<listing::BlockFormatter>> formatters_;

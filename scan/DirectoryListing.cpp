@@ -11,10 +11,33 @@
 
 namespace kartolin::scan {
 
+namespace {
+
+void SortListing(const listing::RunContext& ctx, const FileRecordBuilder& builder, DirectoryListing& out) {
+    out.order.resize(out.count);
+    std::iota(out.order.begin(), out.order.end(), 0);
+    if (builder.Sorts() && out.count >= 2) {
+        SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
+    }
+}
+
+void TakeRun(const listing::RunContext& ctx, const FileRecordBuilder& builder, ListingRuns& runs,
+             DirectoryListing& out) {
+    SortListing(ctx, builder, out);
+    runs.TakeRun(out);
+    out.spilled += out.count;
+    out.count = 0;
+    out.walkable.clear();
+    out.identities.clear();
+}
+
+}  // namespace
+
 ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder,
                                  platform::DirectoryReader& reader, int32_t level, bool treeStyle,
-                                 DirectoryListing& out) {
+                                 DirectoryListing& out, ListingRuns* runs) {
     out.count = 0;
+    out.spilled = 0;
     out.bytes = 0;
     out.directories = 0;
     out.subdirectories.clear();
@@ -45,18 +68,15 @@ ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuild
         ++out.count;
         out.bytes += static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
         if (isDirectory) ++out.directories;
+        if (runs && out.count >= ctx.runEntries) TakeRun(ctx, builder, *runs, out);
     }
-
-    out.order.resize(out.count);
-    std::iota(out.order.begin(), out.order.end(), 0);
-    if (builder.Sorts() && out.count >= 2) {
-        SortEntries(std::span<const std::string>(out.keys.data(), out.count), out.order, ctx.settings.OrderAZ);
-    }
+    SortListing(ctx, builder, out);
+    if (runs && out.spilled > 0 && out.count > 0) TakeRun(ctx, builder, *runs, out);
     return ReadOutcome::Read;
 }
 
 std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing) {
-    const auto count = static_cast<int64_t>(listing.count);
+    const auto count = static_cast<int64_t>(listing.Listed());
     std::string summary = std::to_string(count);
     summary += ' ';
     summary += ctx.messages[count == 1 ? 113 : 114];

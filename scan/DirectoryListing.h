@@ -23,22 +23,36 @@ struct DirectoryListing {
     std::vector<std::string> subdirectories;              // names of the real subdirectories, as enumerated
     std::vector<platform::FileIdentity> subdirectoryIds;  // parallel to subdirectories
     std::size_t count = 0;
+    std::size_t spilled = 0;  // entries taken away in runs (ListingRuns) before these
     int64_t bytes = 0;        // listed bytes
     int64_t directories = 0;  // listed entries that are directories (symlinked ones too)
 
+    std::size_t Listed() const { return spilled + count; }
     std::span<const listing::FileRecord> Records() const { return {records.data(), count}; }
     std::span<const int32_t> Order() const { return {order.data(), count}; }
 };
 
 enum class ReadOutcome { Read, Failed, Cancelled };
 
+// Takes the entries of a directory too large to hold away while it is read.
+class ListingRuns {
+public:
+    virtual ~ListingRuns() = default;
+    // `listing` holds the next run of entries, its order sorted; they are taken (written
+    // elsewhere) and the listing goes on with an empty run.
+    virtual void TakeRun(const DirectoryListing& listing) = 0;
+};
+
 // Enumerates the open directory `reader`, lists its entries at `level` (in tree style
 // every directory is listed; otherwise directories pass the filter like files) and sorts
 // the order array. Cancelled: CancelRequested was set while reading. A read error that
 // ends the enumeration early stays in reader.error().
+// With `runs`, a directory of more than ctx.runEntries listed entries goes to it in runs
+// of that many, the last one included: the listing then holds no entries (spilled counts
+// them) and the totals and subdirectories of all.
 ReadOutcome ReadDirectoryListing(const listing::RunContext& ctx, FileRecordBuilder& builder,
                                  platform::DirectoryReader& reader, int32_t level, bool treeStyle,
-                                 DirectoryListing& out);
+                                 DirectoryListing& out, ListingRuns* runs = nullptr);
 
 // The summary line of a listed directory: "<n> files, <size>".
 std::string DirectorySummary(const listing::RunContext& ctx, const DirectoryListing& listing);

@@ -4,6 +4,7 @@
 #include "scan/Walker.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +56,39 @@ protected:
     void ReportShare(listing::Share share) {
         if (ctx_.progress && share != 0) ctx_.progress->SetProgress(share);
     }
+    // The lines of a spilled directory, merged, in pieces of about 64 KiB; for the tree
+    // style up to the next subdirectory the walk enters (returned in `walked`, not written).
+    // Stop when the writer fails; a cancel ends the lines early. A scratch file that cannot
+    // be read is reported like a directory that cannot be read to its end.
+    listing::Flow WriteSpilled(const DirectoryBlock& block, EntrySpill::Merge& merge, bool tree, bool stopAtWalked,
+                               std::optional<EntrySpill::Line>& walked) {
+        constexpr std::size_t kPiece = std::size_t{64} << 10;
+        walked.reset();
+        std::string& piece = piece_;
+        piece.clear();
+        const auto flush = [&] {
+            if (piece.empty()) return listing::Flow::Continue;
+            const listing::Flow flow =
+                tree ? out_.PrintFormattedLine(piece) : out_.PrintFormattedDirectory(block.path, block.entries, piece);
+            piece.clear();
+            return flow;
+        };
+        EntrySpill::Line line;
+        while (merge.Next(line)) {
+            if (stopAtWalked && line.walkable) {
+                walked = line;
+                break;
+            }
+            piece += line.text;
+            if (piece.size() >= kPiece) {
+                if (flush() == listing::Flow::Stop) return listing::Flow::Stop;
+                if (CancelRequested(ctx_)) return listing::Flow::Continue;
+            }
+        }
+        if (merge.error()) ReportUnreadable(ctx_, *merge.error());
+        return flush();
+    }
+
     // A block that has been written: its buffers go back to the workers.
     void Written(DirectoryBlock&& block) { producer_.Recycle(std::move(block)); }
     // Ends the walk, and the read-ahead with it (it may have ended early: cancelled, or the
@@ -69,11 +103,9 @@ protected:
 
 private:
     bool stopped_ = false;
-    // The writer's formatters for the workers and the writer's thread, when it has them;
-    // none without workers.
+    // The writer's formatters for the workers and the writer's thread, when it has them.
     static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
         std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
-        if (workers == 0) return formatters;
         for (std::size_t i = 0; i <= workers; ++i) {
             std::unique_ptr<listing::BlockFormatter> formatter = out.MakeBlockFormatter();
             if (!formatter) return {};
@@ -83,6 +115,7 @@ private:
     }
 
     ReadAheadLimits limits_;
+    std::string piece_;  // WriteSpilled's
     DirectoryProducer producer_;
     DirectoryReadAhead blocks_;  // last: its workers stop before the producer goes
 };
@@ -107,12 +140,7 @@ public:
             } else if (outcome == ReadOutcome::Cancelled) {
                 return End();
             } else {
-                const DirectoryListing& listing = block->listing;
-                const listing::Flow flow = block->formatted
-                                               ? out_.PrintFormattedDirectory(block->path, block->entries, block->text)
-                                               : out_.PrintDirectory(block->path, listing.Records(), listing.Order(),
-                                                                     DirectorySummary(ctx_, listing));
-                if (Stops(flow)) return End();
+                if (Stops(Print(*block))) return End();
                 const Open self{block->subdirectories.size(), static_cast<int64_t>(block->entries), block->bytes,
                                 listing::OwnShare(block->share, block->parts)};
                 if (self.pending == 0) {
@@ -136,6 +164,22 @@ public:
     }
 
 private:
+    listing::Flow Print(const DirectoryBlock& block) {
+        if (block.spill) {
+            if (out_.PrintFormattedDirectory(block.path, block.entries, block.text) == listing::Flow::Stop) {
+                return listing::Flow::Stop;
+            }
+            EntrySpill::Merge merge(*block.spill);
+            std::optional<EntrySpill::Line> none;
+            if (WriteSpilled(block, merge, false, false, none) == listing::Flow::Stop) return listing::Flow::Stop;
+            if (CancelRequested(ctx_)) return listing::Flow::Continue;  // the walk ends at its next look
+            return out_.PrintFormattedDirectory(block.path, block.entries, block.tail);
+        }
+        if (block.formatted) return out_.PrintFormattedDirectory(block.path, block.entries, block.text);
+        const DirectoryListing& listing = block.listing;
+        return out_.PrintDirectory(block.path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing));
+    }
+
     struct Open {
         std::size_t pending;  // subdirectories not yet entered
         int64_t files;
@@ -163,11 +207,21 @@ public:
         if (!first) return End();  // cancelled before the start directory was read
         if (first->outcome == ReadOutcome::Failed) return WalkOutcome::Unreadable;
         if (first->outcome == ReadOutcome::Cancelled) return End();
-        frames_.push_back({std::move(*first)});
+        Push(std::move(*first));
         while (!frames_.empty()) {
             Frame& frame = frames_.back();
             const DirectoryListing& listing = frame.block.listing;
-            if (frame.next < listing.count) {
+            if (frame.merge) {
+                // A spilled directory: its lines up to the next subdirectory the walk enters.
+                std::optional<EntrySpill::Line> walked;
+                const listing::Flow flow =
+                    WriteSpilled(frame.block, *frame.merge, true, Descends(frame.block.level), walked);
+                if (Stops(flow) || ShouldStop()) return End();
+                if (walked) {
+                    if (!Descend(frame, [&] { return out_.PrintFormattedLine(walked->text); })) return End();
+                    continue;  // `frame` may be gone now
+                }
+            } else if (frame.next < listing.count) {
                 const auto index = static_cast<std::size_t>(listing.order[frame.next++]);
                 const listing::FileRecord& record = listing.records[index];
                 if (!Walked(frame, frame.next - 1)) {
@@ -181,19 +235,9 @@ public:
                     if (Stops(flow) || ShouldStop()) return End();
                     continue;
                 }
-                frame.walkedAny = true;
-                std::optional<DirectoryBlock> child = Enter();
-                if (!child) return End();
-                if (child->outcome == ReadOutcome::Failed) {
-                    ReportShare(child->share);  // done: it cannot be read
-                    Written(std::move(*child));
-                    if (ShouldStop()) return End();  // not printed: its walk failed
-                    continue;
-                }
-                if (Stops(PrintLines(frame.block, frame.next - 1, frame.next - 1, record))) return End();
-                if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return End();
-                frames_.push_back({std::move(*child)});  // `frame` and `record` are gone now
-                continue;
+                const auto print = [&] { return PrintLines(frame.block, frame.next - 1, frame.next - 1, record); };
+                if (!Descend(frame, print)) return End();
+                continue;  // `frame` and `record` may be gone now
             }
             Close(frame);
             Written(std::move(frame.block));
@@ -208,7 +252,33 @@ private:
         DirectoryBlock block;
         std::size_t next = 0;
         bool walkedAny = false;
+        std::unique_ptr<EntrySpill::Merge> merge;  // a spilled directory's lines
     };
+
+    // Enters the subdirectory whose line comes next in `frame`: `print` writes that line
+    // once the subdirectory's enumeration has started (one that cannot be read is not
+    // printed). False when the walk must end.
+    template <class PrintLine>
+    bool Descend(Frame& frame, const PrintLine& print) {
+        frame.walkedAny = true;
+        std::optional<DirectoryBlock> child = Enter();
+        if (!child) return false;
+        if (child->outcome == ReadOutcome::Failed) {
+            ReportShare(child->share);  // done: it cannot be read
+            Written(std::move(*child));
+            return !ShouldStop();
+        }
+        if (Stops(print())) return false;
+        if (child->outcome == ReadOutcome::Cancelled || ShouldStop()) return false;
+        Push(std::move(*child));
+        return true;
+    }
+
+    void Push(DirectoryBlock&& block) {
+        Frame& frame = frames_.emplace_back();
+        frame.block = std::move(block);
+        if (frame.block.spill) frame.merge = std::make_unique<EntrySpill::Merge>(*frame.block.spill);
+    }
 
     // True when the entry at `position` in the listing order is a subdirectory the walk enters.
     bool Walked(const Frame& frame, std::size_t position) const {
@@ -230,7 +300,7 @@ private:
     void Close(const Frame& frame) {
         ReportShare(frame.walkedAny ? listing::OwnShare(frame.block.share, frame.block.parts) : frame.block.share);
         const DirectoryListing& listing = frame.block.listing;
-        const int64_t files = static_cast<int64_t>(listing.count) - listing.directories;
+        const int64_t files = static_cast<int64_t>(listing.Listed()) - listing.directories;
         ctx_.totals.TotalBytes += listing.bytes;
         ctx_.totals.TotalFiles += files;
         if (files > 0) ctx_.totals.TotalDirs += 1;

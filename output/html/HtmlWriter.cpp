@@ -54,20 +54,41 @@ listing::Flow HtmlWriter::PrintDirectory(std::string_view path, std::span<const 
     if (ctx_.settings.Format == settings::kFullPathList) {
         const std::string prefix = text::AddBackslash(path);
         for (const int32_t i : order) {
-            if (!valid(i)) continue;
-            out_.Text(prefix).Text(files[static_cast<std::size_t>(i)].Name).Markup("<br>").EndLine();
+            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
         }
         return listing::FlowOf(status());
     }
-    WriteDirectoryHeader(path);
+    StartDirectory(path);
     for (const int32_t i : order) {
         if (valid(i)) WriteFileLine(path, files[static_cast<std::size_t>(i)]);
     }
+    EndDirectory(summary);
+    return listing::FlowOf(status());
+}
+
+void HtmlWriter::StartDirectory(std::string_view path) {
+    if (ctx_.settings.Format != settings::kFullPathList) WriteDirectoryHeader(path);
+}
+
+void HtmlWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
+    if (!out_.open()) return;
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        WriteFullPathLine(text::AddBackslash(path), record.Name);
+    } else {
+        WriteFileLine(path, record);
+    }
+}
+
+void HtmlWriter::EndDirectory(std::string_view summary) {
+    if (!out_.open() || ctx_.settings.Format == settings::kFullPathList) return;
     // The two rows stand after the table's end: that is the layout of the listing.
     out_.Markup("</table>").EndLine();
     out_.Markup("<tr><td>&nbsp;</tr>").EndLine();
     out_.Markup("<tr><td>&nbsp;&nbsp;&nbsp;<td>").Text(summary).Markup("</tr></table><br>").EndLine();
-    return listing::FlowOf(status());
+}
+
+void HtmlWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
+    out_.Text(prefix).Text(name).Markup("<br>").EndLine();
 }
 
 void HtmlWriter::WriteDirectoryHeader(std::string_view path) {

@@ -38,9 +38,16 @@ public:
                                                         std::string_view text) override;
     [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
+    // PrintDirectory in pieces, for a directory that is formatted as it comes: its start,
+    // each entry in listing order, its end.
+    void StartDirectory(std::string_view path);
+    void WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record);
+    void EndDirectory(std::string_view summary);
+
 private:
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(std::string_view path, const listing::FileRecord& record);
+    void WriteFullPathLine(std::string_view prefix, std::string_view name);
 
     listing::RunContext& ctx_;
     DiskQuery diskQuery_;

@@ -264,26 +264,47 @@ listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const 
     if (!open_) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     if (ctx_.settings.Format == settings::kFullPathList) {
-        // Full-path lines are never fields: every flavour writes the same lines.
         const std::string prefix = text::AddBackslash(path);
         for (const int32_t i : order) {
-            if (!valid(i)) continue;
-            line_.assign(prefix);
-            line_ += files[static_cast<std::size_t>(i)].Name;
-            text::MakePrintable(line_, 0);
-            LineAsOneField(line_, kind_);
-            WriteLine();
+            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
         }
         return listing::FlowOf(status());
     }
-    WriteDirectoryHeader(path);
+    StartDirectory(path);
     for (const int32_t i : order) {
         if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
     }
+    EndDirectory(summary);
+    return listing::FlowOf(status());
+}
+
+void TextWriter::StartDirectory(std::string_view path) {
+    if (ctx_.settings.Format != settings::kFullPathList) WriteDirectoryHeader(path);
+}
+
+void TextWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
+    if (!open_) return;
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        WriteFullPathLine(text::AddBackslash(path), record.Name);
+    } else {
+        WriteFileLine(record);
+    }
+}
+
+void TextWriter::EndDirectory(std::string_view summary) {
+    if (!open_ || ctx_.settings.Format == settings::kFullPathList) return;
     WriteTextLine("");
     WriteFieldLine(summary);
     WriteTextLine("");
-    return listing::FlowOf(status());
+}
+
+void TextWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
+    // Full-path lines are never fields: every flavour writes the same lines.
+    line_.assign(prefix);
+    line_ += name;
+    text::MakePrintable(line_, 0);
+    LineAsOneField(line_, kind_);
+    WriteLine();
 }
 
 void TextWriter::WriteDirectoryHeader(std::string_view path) {

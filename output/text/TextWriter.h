@@ -50,6 +50,12 @@ public:
                                                         std::string_view text) override;
     [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
+    // PrintDirectory in pieces, for a directory that is formatted as it comes: its start,
+    // each entry in listing order, its end.
+    void StartDirectory(std::string_view path);
+    void WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record);
+    void EndDirectory(std::string_view summary);
+
     // The column widths of the current document, in characters (set by BeginDocument).
     float TextNameWidth() const { return nameWidth_; }
     float TextFolderWidth() const { return folderWidth_; }
@@ -58,6 +64,7 @@ private:
     void ComputeWidths();
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(const listing::FileRecord& record);
+    void WriteFullPathLine(std::string_view prefix, std::string_view name);
     // Appends the piece that starts at `start` of line_ as a field (see FormatTextField).
     void EndField(std::size_t start);
     // Appends a name column: plain, the indented name shortened and padded to the name width;

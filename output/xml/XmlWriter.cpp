@@ -53,23 +53,43 @@ listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const l
                                         std::span<const int32_t> order, std::string_view summary) {
     if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
+    StartDirectory(path);
     if (ctx_.settings.Format == settings::kFullPathList) {
         const std::string prefix = text::AddBackslash(path);
-        out_.Markup("<directory><name>").Text(path).Markup("</name>").EndLine();
         for (const int32_t i : order) {
-            if (!valid(i)) continue;
-            out_.Markup("<file><fullpath>").Text(prefix).Text(files[static_cast<std::size_t>(i)].Name);
-            out_.Markup("</fullpath></file>").EndLine();
+            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
         }
-        out_.Markup("</directory>").EndLine();
-        return listing::FlowOf(status());
+    } else {
+        for (const int32_t i : order) {
+            if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
+        }
     }
-    WriteDirectoryHeader(path);
-    for (const int32_t i : order) {
-        if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
-    }
-    out_.Markup("<summary>").Text(summary).Markup("</summary></directory>").EndLine();
+    EndDirectory(summary);
     return listing::FlowOf(status());
+}
+
+void XmlWriter::StartDirectory(std::string_view path) { WriteDirectoryHeader(path); }
+
+void XmlWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
+    if (!out_.open()) return;
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        WriteFullPathLine(text::AddBackslash(path), record.Name);
+    } else {
+        WriteFileLine(record);
+    }
+}
+
+void XmlWriter::EndDirectory(std::string_view summary) {
+    if (!out_.open()) return;
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        out_.Markup("</directory>").EndLine();
+    } else {
+        out_.Markup("<summary>").Text(summary).Markup("</summary></directory>").EndLine();
+    }
+}
+
+void XmlWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
+    out_.Markup("<file><fullpath>").Text(prefix).Text(name).Markup("</fullpath></file>").EndLine();
 }
 
 void XmlWriter::Element(std::string_view name, std::string_view text) {

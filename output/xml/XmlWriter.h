@@ -32,6 +32,12 @@ public:
                                                         std::string_view text) override;
     [[nodiscard]] listing::Flow PrintFormattedLine(std::string_view text) override;
 
+    // PrintDirectory in pieces, for a directory that is formatted as it comes: its start,
+    // each entry in listing order, its end.
+    void StartDirectory(std::string_view path);
+    void WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record);
+    void EndDirectory(std::string_view summary);
+
     // Directory elements opened by PrintFileLine or PrintDirectoryLine and not yet closed.
     int32_t OpenDirs() const { return openDirs_; }
 
@@ -41,6 +47,7 @@ private:
     void Element(std::string_view name, std::string_view text);
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(const listing::FileRecord& record);
+    void WriteFullPathLine(std::string_view prefix, std::string_view name);
 
     listing::RunContext& ctx_;
     output::MarkupOutput out_;

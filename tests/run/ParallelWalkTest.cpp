@@ -109,7 +109,7 @@ struct Order {
 };
 
 std::string Listing(const std::string& root, settings::OutputKind outputKind, int32_t style, Order order,
-                    int32_t subLevel, int32_t threads) {
+                    int32_t subLevel, int32_t threads, std::size_t runEntries = SIZE_MAX) {
     settings::Settings settings;
     settings::RunState run;
     const platform::LocaleFormats locale = platform::ReadLocaleFormats();
@@ -125,6 +125,7 @@ std::string Listing(const std::string& root, settings::OutputKind outputKind, in
     run.OutputKind = outputKind;
     ctx.sink = &sink;
     ctx.now = listingtest::FixedNow;
+    ctx.runEntries = runEntries;
     run::Dispatcher out(ctx, WriterFor(ctx));
     const run::RunResult result = run::RunListing(ctx, out);
     EXPECT_EQ(result.outcome, run::RunOutcome::Completed);
@@ -148,6 +149,36 @@ TEST(ParallelWalk, EveryFileOutputIsTheOneThreadOutput) {
                         << (order.ascending ? " A-Z" : " Z-A") << ", SubLevel " << subLevel
                         << ": first difference at byte "
                         << std::mismatch(one.begin(), one.end(), many.begin(), many.end()).first - one.begin();
+                }
+            }
+        }
+    }
+}
+
+// Directories read in runs through the scratch file (runs of 7 entries here, so that most
+// directories of the tree are "huge", some end exactly at a run's end, and the tree style
+// walks subdirectories between spilled lines): the same bytes as the whole directory
+// sorted in memory, with workers and without. (JSON and the XML tree have no formatter:
+// their directories are held whole.)
+TEST(ParallelWalk, DirectoriesReadInRunsGiveTheWholeDirectorysOutput) {
+    const GeneratedTree generated;
+    const Order orders[] = {{0, true}, {1, true}, {1, false}, {4, false}};
+    for (const Kind& kind : kKinds) {
+        if (kind.letter == 'a' || kind.letter == 'j') continue;  // as CSV; no formatter
+        for (const int32_t style : {0, 1, 2, 4}) {
+            for (const Order& order : orders) {
+                for (const int32_t threads : {1, 8}) {
+                    if (threads == 1 && kind.letter != 't') continue;
+                    const int32_t subLevel = style == 2 && order.orderBy == 1 ? 3 : 0;
+                    const std::string whole =
+                        Listing(generated.tree.root(), kind.outputKind, style, order, subLevel, threads);
+                    const std::string runs =
+                        Listing(generated.tree.root(), kind.outputKind, style, order, subLevel, threads, 7);
+                    ASSERT_GT(whole.size(), 200u);
+                    EXPECT_TRUE(whole == runs)
+                        << "-t " << kind.letter << ", style " << style << ", OrderBy " << order.orderBy
+                        << (order.ascending ? " A-Z" : " Z-A") << ", -j " << threads << ": first difference at byte "
+                        << std::mismatch(whole.begin(), whole.end(), runs.begin(), runs.end()).first - whole.begin();
                 }
             }
         }
