@@ -41,9 +41,9 @@ tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOLIN_TSAN=ON -DKARTOLIN_GUI=OFF
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_scan test_run kartolin
 	cd tests/scan && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_scan \
-		--gtest_filter='ReadAhead*:WalkDirectory*:DirectoryView*:SwapRace*'
+		--gtest_filter='ReadAhead*:WalkDirectory*:DirectoryView*:SwapRace*:EntrySpill*'
 	cd tests/run && TSAN_OPTIONS=halt_on_error=1 $(CURDIR)/$(TSAN_DIR)/tests/test_run \
-		--gtest_filter='ParallelWalk.EveryFileOutput*:Driver*:ListingCancel*'
+		--gtest_filter='ParallelWalk.EveryFileOutput*:ParallelWalk.DirectoriesReadInRuns*:Driver*:ListingCancel*'
 
 fuzz: deps
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -53,6 +53,7 @@ ui::ApplyCommandLine WindowCommandLine(const CommandLine& line) {
             outcome.errorText = CommandLineErrorText(*error, start.messages);
             outcome.exitStatus = kExitUsage;
         }
+        if (line.threads) start.run.ThreadsGiven = *line.threads;  // for this session only
         outcome.typeGiven = line.type.has_value();
         outcome.outputGiven = line.output.has_value();
         return outcome;

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
         if (!line->go && HasDisplay()) return app::RunGui(argc, argv, *line);
 #elif defined(KARTOLIN_QT_PROGRAM)
         if (!line->go && HasDisplay()) return HandOverToQtProgram(argc, argv);
+#else
+        (void)line;  // a build without windows: every run is unattended
 #endif
     }
 

@@ -328,15 +328,16 @@ DirectoryTask StartTask(const std::string& path, listing::Share share) {
     return task;
 }
 
-std::size_t WalkWorkers(const settings::Settings& settings) {
-    if (settings.Threads > 0) return static_cast<std::size_t>(settings.Threads);
+std::size_t WalkWorkers(const settings::Settings& settings, const settings::RunState& run) {
+    const int32_t threads = run.ThreadsGiven >= 0 ? run.ThreadsGiven : settings.Threads;
+    if (threads > 0) return static_cast<std::size_t>(threads);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? cores : 1;
 }
 
-ReadAheadLimits WalkLimits(const settings::Settings& settings) {
+ReadAheadLimits WalkLimits(const settings::Settings& settings, const settings::RunState& run) {
     ReadAheadLimits limits;
-    const std::size_t workers = WalkWorkers(settings);
+    const std::size_t workers = WalkWorkers(settings, run);
     limits.workers = workers > 1 ? workers : 0;
     limits.windowBytes = std::size_t{4} << 20;
     // Each directory in the window may hold a handle until its subdirectories are opened,

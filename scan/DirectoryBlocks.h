@@ -126,12 +126,13 @@ private:
 // The task of the start directory.
 DirectoryTask StartTask(const std::string& path, listing::Share share);
 
-// The number of worker threads that read ahead for a walk by the Threads setting: 0 is one
-// per core; 1 reads on the writer's thread (no read-ahead).
-std::size_t WalkWorkers(const settings::Settings& settings);
+// The number of worker threads that read ahead for a walk by the Threads setting (or the
+// session's RunState::ThreadsGiven): 0 is one per core; 1 reads on the writer's thread
+// (no read-ahead).
+std::size_t WalkWorkers(const settings::Settings& settings, const settings::RunState& run);
 
 // The read-ahead of a walk: its workers, a window of 4 MiB and as many directories as the
 // process may hold open.
-ReadAheadLimits WalkLimits(const settings::Settings& settings);
+ReadAheadLimits WalkLimits(const settings::Settings& settings, const settings::RunState& run);
 
 }  // namespace kartolin::scan

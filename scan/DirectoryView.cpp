@@ -20,7 +20,7 @@ public:
     ViewWalker(listing::RunContext& ctx, std::vector<listing::DirRecord>& list, listing::Share share)
         : ctx_(ctx),
           list_(list),
-          limits_(WalkLimits(ctx.settings)),
+          limits_(WalkLimits(ctx.settings, ctx.run)),
           producer_(ctx, WalkKind::View, limits_.workers, {}, {}),
           blocks_(
               limits_, [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },

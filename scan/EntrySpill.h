@@ -6,6 +6,7 @@
 // the whole directory sorted at once would give.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     void EndRun();
 
     std::size_t runs() const { return runs_.size(); }
+    // The runs that could not go to the scratch file.
+    std::size_t runsInMemory() const {
+        return static_cast<std::size_t>(
+            std::count_if(runs_.begin(), runs_.end(), [](const Run& run) { return run.inMemory; }));
+    }
 
     struct Line {
         std::string_view key;

@@ -23,7 +23,7 @@ public:
                listing::Share share)
         : ctx_(ctx),
           out_(out),
-          limits_(WalkLimits(ctx.settings)),
+          limits_(WalkLimits(ctx.settings, ctx.run)),
           producer_(ctx, kind, limits_.workers, root, Formatters(out, limits_.workers)),
           blocks_(
               limits_, [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },

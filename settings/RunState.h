@@ -23,6 +23,9 @@ struct RunState {
     std::string DateFormatString;  // the date pattern of the current run
     settings::OutputKind OutputKind = kOutputText;
     std::string OutputFileName;
+    // -j of the window's command line: the walk's threads for this session instead of
+    // Settings::Threads, never stored; -1 when not given.
+    int32_t ThreadsGiven = -1;
     bool FilterFileMode = false;
     std::string FilterFilePath;
     // Set by Cancel (another thread or a signal handler), read by the walkers.

@@ -9,6 +9,7 @@
 
 #include "lang/Msg.h"
 #include "output/Fields.h"
+#include "scan/DirectoryBlocks.h"
 #include "text/Names.h"
 #include "tests/ui_qt/MainWindowFixture.h"
 
@@ -95,6 +96,21 @@ TEST_F(MainWindowTest, AListFileOnTheCommandLineShowsMessage144AndLocksTheListBu
     EXPECT_EQ(Text("lblFormat"), ui::ToQt(window->messages()[Msg::StyleTextFileList]));
     for (const char* name : {"cmdBrowse", "cmdFilter", "cmdFormat"}) EXPECT_FALSE(Child(name)->isEnabled()) << name;
     EXPECT_TRUE(Child("cmdOK")->isEnabled());
+}
+
+// -j on the window's command line: the walks of this session use it; the stored Threads
+// setting stays what it was and is what the window stores.
+TEST_F(MainWindowTest, ThreadsOnTheCommandLineHoldForTheSessionOnly) {
+    app::CommandLine line;
+    line.path = tree.root();
+    line.threads = 3;
+    Open(line);
+    const int32_t stored = window->settings().Threads;
+    EXPECT_EQ(scan::WalkWorkers(window->settings(), window->runState()), 3u);
+    ASSERT_TRUE(window->storage().SaveAllSettings());
+    window->settings().Threads = stored + 5;
+    ASSERT_TRUE(window->storage().LoadAllSettings());
+    EXPECT_EQ(window->settings().Threads, stored);
 }
 
 // Sends a drop of `data` to the path label as the desktop would.

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "listing/OutputSink.h"
+#include "output/text/TextWriter.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "run/Dispatcher.h"
 #include "run/Driver.h"
 #include "tests/scan/ScanHarness.h"
 #include "tests/support/TempTree.h"
@@ -199,6 +205,36 @@ TEST_F(WindowsListing, ATreeDeeperThanMaxPathIsListedToTheBottom) {
     EXPECT_EQ(deepest.path, path);
     EXPECT_EQ(scantest::Names(deepest), std::vector<std::string>{"Bottom.txt"});
     EXPECT_EQ(deepest.records.at(0).SizeText, "5 by");  // "bytes", cut to its two characters
+}
+
+// A directory read in runs through the system's scratch file: the listing is the one of
+// the whole directory sorted at once (block and tree style, with workers and without).
+TEST_F(WindowsListing, ADirectoryReadInRunsIsListedAsAWhole) {
+    for (int i = 0; i < 40; ++i)
+        tree.File("File " + std::to_string((i * 17) % 40) + ".txt", uint64_t{i % 3 * 1000u}, kTime);
+    for (const char* name : {"Sub b", "sub A", "Zeta"}) tree.Dir(name, kTime);
+    tree.File("sub A\\inner.txt", 5u, kTime);
+    const auto listing = [&](settings::ListingFormat format, int32_t threads, std::size_t runEntries) {
+        Harness h;
+        listing::StringSink sink;
+        h.settings.Path = tree.root();
+        h.settings.Format = format;
+        h.settings.Threads = threads;
+        h.settings.OrderBy = 3;  // by size: keys tie, so the merge must keep the order read
+        h.ctx.sink = &sink;
+        h.ctx.runEntries = runEntries;
+        const auto noDisk = [](const std::string&) { return std::optional<platform::DiskSpace>(); };
+        run::Dispatcher out(h.ctx, std::make_unique<output::TextWriter>(h.ctx, noDisk));
+        EXPECT_EQ(run::RunListing(h.ctx, out).outcome, run::RunOutcome::Completed);
+        return sink.text();
+    };
+    for (const settings::ListingFormat format : {settings::kIncludeSubdirectories, settings::kTreeStyle}) {
+        for (const int32_t threads : {1, 4}) {
+            const std::string whole = listing(format, threads, SIZE_MAX);
+            ASSERT_NE(whole.find("File 39.txt"), std::string::npos);
+            EXPECT_EQ(listing(format, threads, 7), whole) << "style " << format << ", -j " << threads;
+        }
+    }
 }
 
 }  // namespace
