@@ -105,6 +105,11 @@ def main():
     out.append(".TP")
     out.append(".I share/kartolin/")
     out.append("Language files and the manual \\fIkartol40.html\\fR (\\fB$KARTOLIN_DATA_DIR\\fR names another folder).")
+    out.append(".TP")
+    out.append(".I $TMPDIR")
+    out.append("A directory of more than 16,384 entries is sorted in runs that a file without a name "
+               "holds there (\\fI/tmp\\fR when \\fB$TMPDIR\\fR is not set); without room there, "
+               "in memory.")
     out.append(".SH SEE ALSO")
     out.append("The manual, opened with the Help button or F1 in the main window.")
     sys.stdout.write("\n".join(out) + "\n")

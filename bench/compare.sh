@@ -7,7 +7,8 @@
 #
 # Kartolin runs with its default threads (one per core) and with -j 1: styles 1 to 4 as
 # text, style 1 as HTML and XML (and JSON with the default threads). An empty directory
-# shows the start-up cost.
+# shows the start-up cost; one directory of FLAT entries (default 1000000, 0 skips it) shows
+# the memory of a huge directory, which is read in runs through a scratch file.
 # Environment: BENCH_DIR (default ${TMPDIR:-/tmp}/kartolin-bench-$UID), RUNS (default 5),
 # KARTOLIN (the binary, default build/release/kartolin), COLD=1 (drop the page cache
 # before every run; needs root).
@@ -90,6 +91,22 @@ for n in "${sizes[@]}"; do
     "tree -a -s -D" "tree -a -s -D --dirsfirst --noreport '$tree_dir' > '$out.tree'" \
     "find -printf" "find '$tree_dir' -printf '%y %s %TY/%Tm/%Td %TH:%TM %p\n' > '$out.find'"
 done
+
+# One huge directory: sorted in runs that a scratch file holds, so memory stays flat.
+flat=${FLAT:-1000000}
+if [ "$flat" -gt 0 ]; then
+  tree_dir="$bench_dir/flat-$flat"
+  python3 "$here/gen_flat.py" "$tree_dir" "$flat"
+  out="$bench_dir/out-flat-$flat"
+  table "$flat entries in one directory" "'$bench_dir/floor' '$tree_dir' > '$out.floor'" \
+    "kartolin style 1 text" "$(k 1 t '')" \
+    "kartolin style 2 text" "$(k 2 t '')" \
+    "kartolin style 1 html" "$(k 1 h '')" \
+    "kartolin -j 1 style 1 text" "$(k 1 t '-j 1')" \
+    "fd -uu ($(nproc) threads)" "'$fd' -uu . '$tree_dir' > '$out.fd'" \
+    "tree -a -s -D" "tree -a -s -D --dirsfirst --noreport '$tree_dir' > '$out.tree'" \
+    "find -printf" "find '$tree_dir' -printf '%y %s %TY/%Tm/%Td %TH:%TM %p\n' > '$out.find'"
+fi
 
 # Start-up: an unattended text run of an empty directory.
 empty="$bench_dir/empty"

@@ -96,6 +96,10 @@ kartolin::Result<DirEntry> StatPath(const std::string& path);
 // How many files and directories the process may hold open at once.
 std::size_t OpenHandleLimit();
 
+// The processors this process may run on (its affinity: fewer than the machine has under
+// taskset or a container's CPU set); at least 1.
+std::size_t AvailableCores();
+
 enum class PathKind { Missing, Directory, File, Other };
 PathKind KindOf(const std::string& path);  // follows symlinks
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "platform/Attributes.h"
@@ -60,6 +59,12 @@ std::size_t WeightOf(const DirectoryBlock& block) {
     }
     for (const std::string& name : block.subdirectories) bytes += sizeof(std::string) + HeapOf(name);
     bytes += HeapOf(block.text) + HeapOf(block.tail) + block.lineEnds.capacity() * sizeof(std::size_t);
+    if (block.spill) {
+        // Each spill holds a descriptor and room on disk: a share of its file counts too,
+        // so that the window holds few of them.
+        constexpr std::size_t kSpillWeight = std::size_t{64} << 10;
+        bytes += kSpillWeight + static_cast<std::size_t>(block.spill->fileBytes() / 4) + block.spill->memoryBytes();
+    }
     return bytes;
 }
 
@@ -331,8 +336,7 @@ DirectoryTask StartTask(const std::string& path, listing::Share share) {
 std::size_t WalkWorkers(const settings::Settings& settings, const settings::RunState& run) {
     const int32_t threads = run.ThreadsGiven >= 0 ? run.ThreadsGiven : settings.Threads;
     if (threads > 0) return static_cast<std::size_t>(threads);
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
+    return platform::AvailableCores();
 }
 
 ReadAheadLimits WalkLimits(const settings::Settings& settings, const settings::RunState& run) {

@@ -56,6 +56,7 @@ void EntrySpill::EndRun() {
         fileFailed_ = true;  // the disk is full: the rest stays in memory
     }
     run.inMemory = true;
+    memoryBytes_ += pending_.size();
     run.memory = std::move(pending_);
     pending_ = {};
     runs_.push_back(std::move(run));

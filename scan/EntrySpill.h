@@ -31,6 +31,9 @@ public:
     void EndRun();
 
     std::size_t runs() const { return runs_.size(); }
+    // The bytes of the runs in the scratch file, and of those held in memory.
+    std::uint64_t fileBytes() const { return file_ ? file_->size() : 0; }
+    std::size_t memoryBytes() const { return memoryBytes_; }
     // The runs that could not go to the scratch file.
     std::size_t runsInMemory() const {
         return static_cast<std::size_t>(
@@ -88,6 +91,7 @@ private:
     std::vector<Run> runs_;
     std::optional<platform::ScratchFile> file_;
     bool fileFailed_ = false;
+    std::size_t memoryBytes_ = 0;
 };
 
 }  // namespace kartolin::scan

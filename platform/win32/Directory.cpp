@@ -172,6 +172,19 @@ kartolin::Result<DirEntry> StatPath(const std::string& path) {
 // Windows counts no handles against a small per-process limit.
 std::size_t OpenHandleLimit() { return 16384; }
 
+std::size_t AvailableCores() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        std::size_t count = 0;
+        for (; process != 0; process &= process - 1) ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
 PathKind KindOf(const std::string& path) {
     if (path.empty()) return PathKind::Missing;
     const DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());

@@ -1,9 +1,9 @@
 #include "printer/pdf/PdfSurface.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
+#include "platform/Directory.h"
 #include "platform/Utf8.h"
 #include "printer/pdf/PdfSyntax.h"
 
@@ -20,7 +20,7 @@ constexpr double kMaxFontSize = 1638;
 }  // namespace
 
 unsigned PdfSurface::DefaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const auto cores = static_cast<unsigned>(platform::AvailableCores());
     return cores <= 1 ? 0 : std::min(4u, cores / 2);
 }
 
