@@ -108,11 +108,12 @@ if [ "$flat" -gt 0 ]; then
     "find -printf" "find '$tree_dir' -printf '%y %s %TY/%Tm/%Td %TH:%TM %p\n' > '$out.find'"
 fi
 
-# Start-up: an unattended text run of an empty directory.
+# Start-up: an unattended text run of an empty directory, timed without a shell around
+# each run (bench/startup.py), which would otherwise be most of what is measured.
 empty="$bench_dir/empty"
 mkdir -p "$empty"
-out="$bench_dir/out-empty"
-tree_dir=$empty
-table "empty directory" "'$bench_dir/floor' '$empty' > '$out.floor'" \
-  "kartolin style 1 text" "$(k 1 t '')" \
-  "kartolin -j 1 style 1 text" "$(k 1 t '-j 1')"
+printf '\nempty directory (median of %s runs; %s cores, load %s)\n' "$((runs * 10))" "$(nproc)" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
+python3 "$here/startup.py" "$((runs * 10))" floor "$bench_dir/floor $empty" \
+  "kartolin style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -o $bench_dir/out-empty.k -g $empty" \
+  "kartolin -j 1 style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -j 1 -o $bench_dir/out-empty.k -g $empty"

@@ -25,8 +25,12 @@ ReadAheadScheduler::~ReadAheadScheduler() {
 
 void ReadAheadScheduler::Start(std::unique_ptr<Node> root) {
     root_ = std::move(root);
-    if (limits_.workers == 0) return;
-    heap_.push_back(root_.get());
+    // The consumer reads the root itself; the workers start once it has children, so a
+    // walk of one directory starts no thread.
+    if (limits_.workers > 0) heap_.push_back(root_.get());
+}
+
+void ReadAheadScheduler::StartWorkers() {
     workers_.reserve(limits_.workers);
     for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this, i] { Work(i); });
 }
@@ -83,7 +87,7 @@ bool ReadAheadScheduler::AwaitDone(Node& node) {
         Stop();
         return false;
     }
-    if (workers_.empty()) {
+    if (limits_.workers == 0) {
         Produce(node, 0);
         node.done_.store(true, std::memory_order_relaxed);
         return true;
@@ -93,6 +97,7 @@ bool ReadAheadScheduler::AwaitDone(Node& node) {
     // Nobody has begun it: read it here rather than wait for a worker to wake.
     if (!node.done_.load(std::memory_order_relaxed) && !heap_.empty() && heap_.front() == &node) {
         const bool produced = Run(node, limits_.workers, lock);
+        if (produced && workers_.empty() && !heap_.empty()) StartWorkers();
         lock.unlock();
         if (!produced) Ended();  // rethrows what the producer threw
         return produced;
@@ -110,7 +115,7 @@ bool ReadAheadScheduler::AwaitDone(Node& node) {
 }
 
 void ReadAheadScheduler::Consumed(const Node& node) {
-    if (workers_.empty()) return;
+    if (limits_.workers == 0) return;
     windowBytes_.fetch_sub(node.bytes_);
     windowNodes_.fetch_sub(1);
     if (throttled_.load() && windowBytes_.load() <= limits_.windowBytes / 2 &&

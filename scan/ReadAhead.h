@@ -82,6 +82,8 @@ public:
     void Stop();
 
     bool stopped() const { return stop_.load(std::memory_order_acquire); }
+    // The worker threads started so far (none until the root has children). Consumer only.
+    std::size_t threads() const { return workers_.size(); }
 
 private:
     struct Frame {
@@ -101,7 +103,8 @@ private:
     // with the lock held. False when the producer threw (the run is stopped then).
     bool Run(Node& node, std::size_t worker, std::unique_lock<std::mutex>& lock);
     bool AwaitDone(Node& node);
-    bool Ended();  // stopped; rethrows a producer's exception
+    void StartWorkers();  // under the mutex
+    bool Ended();         // stopped; rethrows a producer's exception
     void Consumed(const Node& node);
 
     const ReadAheadLimits limits_;
@@ -159,6 +162,7 @@ public:
 
     void Stop() { scheduler_.Stop(); }
     bool stopped() const { return scheduler_.stopped(); }
+    std::size_t threads() const { return scheduler_.threads(); }
 
 private:
     struct Node : ReadAheadScheduler::Node {

@@ -210,3 +210,16 @@ TEST(ReadAhead, EachWorkerIndexIsUsedByOneThreadAtATime) {
 }
 
 }  // namespace
+
+// A walk of one directory (a root without children) runs on the consumer's thread alone: no
+// worker thread is started for it. A root with children reads them on workers.
+TEST(ReadAhead, WorkersStartOnlyWhenTheRootHasChildren) {
+    for (const int maxDepth : {0, 3}) {
+        Engine engine({8, 1 << 22, 4096},
+                      [&](Task&& task, std::size_t) { return Produce(std::move(task), maxDepth, 100); });
+        engine.Start({"r", 0});
+        EXPECT_EQ(engine.threads(), 0u);
+        EXPECT_EQ(Drain(engine), SequentialPreOrder(maxDepth));
+        EXPECT_EQ(engine.threads(), maxDepth == 0 ? 0u : 8u);
+    }
+}
