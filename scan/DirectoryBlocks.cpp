@@ -124,7 +124,6 @@ public:
 
     void TakeRun(const DirectoryListing& listing) override {
         const bool tree = producer_.kind_ == WalkKind::Tree;
-        const bool sorts = producer_.ctx_.settings.OrderBy >= 1 && producer_.ctx_.settings.OrderBy <= 5;
         if (!block_.spill) {
             block_.spill = std::make_unique<EntrySpill>(producer_.ctx_.settings.OrderAZ);
             if (!tree) formatter_.FormatDirectoryStart(block_.path, block_.text);
@@ -138,10 +137,11 @@ public:
             } else {
                 formatter_.FormatDirectoryEntry(block_.path, record, line_);
             }
-            const std::string_view key = sorts ? std::string_view(listing.keys[i]) : std::string_view();
+            // An unsorted listing has empty keys: the merge keeps the order read.
+            const std::string& key = listing.keys[i];
             const bool walkable = listing.walkable[i] != 0;
             block_.spill->Add(key, walkable, line_);
-            if (tree && walkable) subdirectories.push_back({std::string(key), record.Name, listing.identities[i]});
+            if (tree && walkable) subdirectories.push_back({key, record.Name, listing.identities[i]});
         }
         block_.spill->EndRun();
     }
@@ -267,9 +267,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
             for (SpilledSubdirectory& subdirectory : walked) keys.push_back(std::move(subdirectory.key));
             std::vector<int32_t> order(walked.size());
             std::iota(order.begin(), order.end(), 0);
-            if (ctx_.settings.OrderBy >= 1 && ctx_.settings.OrderBy <= 5) {
-                SortEntries(keys, order, ctx_.settings.OrderAZ);
-            }
+            if (builders_[worker].Sorts()) SortEntries(keys, order, ctx_.settings.OrderAZ);
             for (const int32_t i : order) {
                 block.subdirectories.push_back(std::move(walked[static_cast<std::size_t>(i)].name));
                 ids.push_back(walked[static_cast<std::size_t>(i)].identity);

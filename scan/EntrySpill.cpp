@@ -25,6 +25,9 @@ std::uint32_t NumberAt(const char* bytes) {
     return value;
 }
 
+// The bytes of the line whose header starts at `bytes`.
+std::size_t LineBytes(const char* bytes) { return kHeader + NumberAt(bytes) + NumberAt(bytes + sizeof(std::uint32_t)); }
+
 }  // namespace
 
 void EntrySpill::Add(std::string_view key, bool walkable, std::string_view line) {
@@ -105,19 +108,13 @@ bool EntrySpill::Merge::Advance(Cursor& cursor) {
         // A run in memory: its bytes are all there.
         cursor.memory.remove_prefix(std::min(cursor.at, cursor.memory.size()));
         cursor.at = 0;
-        if (cursor.memory.size() < kHeader) return false;
+        if (cursor.memory.size() < kHeader || cursor.memory.size() < LineBytes(cursor.memory.data())) return false;
         bytes = cursor.memory.data();
-        const std::size_t keySize = NumberAt(bytes);
-        const std::size_t textSize = NumberAt(bytes + sizeof(std::uint32_t));
-        if (cursor.memory.size() < kHeader + keySize + textSize) return false;
-        cursor.at = kHeader + keySize + textSize;
+        cursor.at = LineBytes(bytes);
     } else {
-        if (!Fill(cursor, kHeader)) return false;
-        const std::size_t keySize = NumberAt(cursor.buffer.data() + cursor.at);
-        const std::size_t textSize = NumberAt(cursor.buffer.data() + cursor.at + sizeof(std::uint32_t));
-        if (!Fill(cursor, kHeader + keySize + textSize)) return false;
+        if (!Fill(cursor, kHeader) || !Fill(cursor, LineBytes(cursor.buffer.data() + cursor.at))) return false;
         bytes = cursor.buffer.data() + cursor.at;
-        cursor.at += kHeader + keySize + textSize;
+        cursor.at += LineBytes(bytes);
     }
     const std::size_t keySize = NumberAt(bytes);
     const std::size_t textSize = NumberAt(bytes + sizeof(std::uint32_t));

@@ -51,29 +51,26 @@ listing::Flow HtmlWriter::PrintDirectory(std::string_view path, std::span<const 
                                          std::span<const int32_t> order, std::string_view summary) {
     if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
-    if (ctx_.settings.Format == settings::kFullPathList) {
-        const std::string prefix = text::AddBackslash(path);
-        for (const int32_t i : order) {
-            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
-        }
-        return listing::FlowOf(status());
-    }
     StartDirectory(path);
     for (const int32_t i : order) {
-        if (valid(i)) WriteFileLine(path, files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteDirectoryEntry(path, files[static_cast<std::size_t>(i)]);
     }
     EndDirectory(summary);
     return listing::FlowOf(status());
 }
 
 void HtmlWriter::StartDirectory(std::string_view path) {
-    if (ctx_.settings.Format != settings::kFullPathList) WriteDirectoryHeader(path);
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        prefix_ = text::AddBackslash(path);
+    } else {
+        WriteDirectoryHeader(path);
+    }
 }
 
 void HtmlWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
     if (!out_.open()) return;
     if (ctx_.settings.Format == settings::kFullPathList) {
-        WriteFullPathLine(text::AddBackslash(path), record.Name);
+        out_.Text(prefix_).Text(record.Name).Markup("<br>").EndLine();
     } else {
         WriteFileLine(path, record);
     }
@@ -85,10 +82,6 @@ void HtmlWriter::EndDirectory(std::string_view summary) {
     out_.Markup("</table>").EndLine();
     out_.Markup("<tr><td>&nbsp;</tr>").EndLine();
     out_.Markup("<tr><td>&nbsp;&nbsp;&nbsp;<td>").Text(summary).Markup("</tr></table><br>").EndLine();
-}
-
-void HtmlWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
-    out_.Text(prefix).Text(name).Markup("<br>").EndLine();
 }
 
 void HtmlWriter::WriteDirectoryHeader(std::string_view path) {

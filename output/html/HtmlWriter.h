@@ -47,10 +47,10 @@ public:
 private:
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(std::string_view path, const listing::FileRecord& record);
-    void WriteFullPathLine(std::string_view prefix, std::string_view name);
 
     listing::RunContext& ctx_;
     DiskQuery diskQuery_;
+    std::string prefix_;  // full-path list: the directory of the lines, with its separator
     MarkupOutput out_;
 };
 

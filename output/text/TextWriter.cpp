@@ -263,29 +263,26 @@ listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const 
                                          std::span<const int32_t> order, std::string_view summary) {
     if (!open_) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
-    if (ctx_.settings.Format == settings::kFullPathList) {
-        const std::string prefix = text::AddBackslash(path);
-        for (const int32_t i : order) {
-            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
-        }
-        return listing::FlowOf(status());
-    }
     StartDirectory(path);
     for (const int32_t i : order) {
-        if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
+        if (valid(i)) WriteDirectoryEntry(path, files[static_cast<std::size_t>(i)]);
     }
     EndDirectory(summary);
     return listing::FlowOf(status());
 }
 
 void TextWriter::StartDirectory(std::string_view path) {
-    if (ctx_.settings.Format != settings::kFullPathList) WriteDirectoryHeader(path);
+    if (ctx_.settings.Format == settings::kFullPathList) {
+        prefix_ = text::AddBackslash(path);
+    } else {
+        WriteDirectoryHeader(path);
+    }
 }
 
-void TextWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
+void TextWriter::WriteDirectoryEntry(std::string_view, const listing::FileRecord& record) {
     if (!open_) return;
     if (ctx_.settings.Format == settings::kFullPathList) {
-        WriteFullPathLine(text::AddBackslash(path), record.Name);
+        WriteFullPathLine(record.Name);
     } else {
         WriteFileLine(record);
     }
@@ -298,9 +295,9 @@ void TextWriter::EndDirectory(std::string_view summary) {
     WriteTextLine("");
 }
 
-void TextWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
+void TextWriter::WriteFullPathLine(std::string_view name) {
     // Full-path lines are never fields: every flavour writes the same lines.
-    line_.assign(prefix);
+    line_.assign(prefix_);
     line_ += name;
     text::MakePrintable(line_, 0);
     LineAsOneField(line_, kind_);

@@ -64,7 +64,7 @@ private:
     void ComputeWidths();
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(const listing::FileRecord& record);
-    void WriteFullPathLine(std::string_view prefix, std::string_view name);
+    void WriteFullPathLine(std::string_view name);  // prefix_ + name
     // Appends the piece that starts at `start` of line_ as a field (see FormatTextField).
     void EndField(std::size_t start);
     // Appends a name column: plain, the indented name shortened and padded to the name width;
@@ -84,6 +84,7 @@ private:
     bool open_ = false;
     kartolin::Status status_;
     std::string line_;     // the line being built, reused for every line
+    std::string prefix_;   // full-path list: the directory of the lines, with its separator
     std::string scratch_;  // an indented name or a field being quoted
 };
 

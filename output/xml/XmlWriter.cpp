@@ -54,26 +54,22 @@ listing::Flow XmlWriter::PrintDirectory(std::string_view path, std::span<const l
     if (!out_.open()) return listing::FlowOf(status());
     const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
     StartDirectory(path);
-    if (ctx_.settings.Format == settings::kFullPathList) {
-        const std::string prefix = text::AddBackslash(path);
-        for (const int32_t i : order) {
-            if (valid(i)) WriteFullPathLine(prefix, files[static_cast<std::size_t>(i)].Name);
-        }
-    } else {
-        for (const int32_t i : order) {
-            if (valid(i)) WriteFileLine(files[static_cast<std::size_t>(i)]);
-        }
+    for (const int32_t i : order) {
+        if (valid(i)) WriteDirectoryEntry(path, files[static_cast<std::size_t>(i)]);
     }
     EndDirectory(summary);
     return listing::FlowOf(status());
 }
 
-void XmlWriter::StartDirectory(std::string_view path) { WriteDirectoryHeader(path); }
+void XmlWriter::StartDirectory(std::string_view path) {
+    if (ctx_.settings.Format == settings::kFullPathList) prefix_ = text::AddBackslash(path);
+    WriteDirectoryHeader(path);
+}
 
-void XmlWriter::WriteDirectoryEntry(std::string_view path, const listing::FileRecord& record) {
+void XmlWriter::WriteDirectoryEntry(std::string_view, const listing::FileRecord& record) {
     if (!out_.open()) return;
     if (ctx_.settings.Format == settings::kFullPathList) {
-        WriteFullPathLine(text::AddBackslash(path), record.Name);
+        out_.Markup("<file><fullpath>").Text(prefix_).Text(record.Name).Markup("</fullpath></file>").EndLine();
     } else {
         WriteFileLine(record);
     }
@@ -86,10 +82,6 @@ void XmlWriter::EndDirectory(std::string_view summary) {
     } else {
         out_.Markup("<summary>").Text(summary).Markup("</summary></directory>").EndLine();
     }
-}
-
-void XmlWriter::WriteFullPathLine(std::string_view prefix, std::string_view name) {
-    out_.Markup("<file><fullpath>").Text(prefix).Text(name).Markup("</fullpath></file>").EndLine();
 }
 
 void XmlWriter::Element(std::string_view name, std::string_view text) {

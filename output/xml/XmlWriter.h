@@ -47,11 +47,11 @@ private:
     void Element(std::string_view name, std::string_view text);
     void WriteDirectoryHeader(std::string_view path);
     void WriteFileLine(const listing::FileRecord& record);
-    void WriteFullPathLine(std::string_view prefix, std::string_view name);
 
     listing::RunContext& ctx_;
     output::MarkupOutput out_;
     int32_t openDirs_ = 0;
+    std::string prefix_;  // full-path list: the directory of the lines, with its separator
 };
 
 }  // namespace kartolin::output
