@@ -116,4 +116,5 @@ printf '\nempty directory (median of %s runs; %s cores, load %s)\n' "$((runs * 1
   "$(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$here/startup.py" "$((runs * 10))" floor "$bench_dir/floor $empty" \
   "kartolin style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -o $bench_dir/out-empty.k -g $empty" \
+  "kartolin style 1 text -o -" "$kartolin -f $bench_dir/style1.ktf -t t -o - -g $empty" \
   "kartolin -j 1 style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -j 1 -o $bench_dir/out-empty.k -g $empty"

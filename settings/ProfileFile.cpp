@@ -56,6 +56,16 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
+// The key of index_: section and key in lower case.
+std::string IndexKey(std::string_view section, std::string_view key) {
+    std::string text;
+    text.reserve(section.size() + 1 + key.size());
+    for (const char c : section) text.push_back(AsciiLower(c));
+    text.push_back('\n');
+    for (const char c : key) text.push_back(AsciiLower(c));
+    return text;
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
@@ -104,7 +114,23 @@ ProfileFile ProfileFile::Parse(std::string_view text) {
         }
         file.lines_.push_back(std::move(line));
     }
+    file.Index();
     return file;
+}
+
+void ProfileFile::Index() {
+    index_.clear();
+    std::unordered_set<std::string> sections;
+    std::optional<std::string> section;  // the current section, when it is the first of its name
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.isSection) {
+            section = sections.insert(IndexKey(line.section, "")).second ? std::optional<std::string>(line.section)
+                                                                         : std::nullopt;
+        } else if (line.isKey && section) {
+            index_.emplace(IndexKey(*section, line.key), i);  // the first of a name stays
+        }
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> ProfileFile::Keys() const {
@@ -130,12 +156,9 @@ std::size_t ProfileFile::SectionEnd(std::size_t header) const {
 }
 
 std::optional<std::size_t> ProfileFile::FindKey(std::string_view section, std::string_view key) const {
-    const auto header = FindSection(section);
-    if (!header) return std::nullopt;
-    const std::size_t end = SectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i)
-        if (lines_[i].isKey && EqualsNoCase(lines_[i].key, key)) return i;
-    return std::nullopt;
+    const auto found = index_.find(IndexKey(section, key));
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::string> ProfileFile::Get(std::string_view section, std::string_view key,
@@ -179,6 +202,7 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
         sectionLine.isSection = true;
         lines_.push_back(std::move(sectionLine));
         lines_.push_back(std::move(line));
+        Index();
         return;
     }
     const std::size_t end = SectionEnd(*header);
@@ -192,6 +216,7 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
         if (!Trim(lines_[i].text).empty()) last = i;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), std::move(line));
+    Index();
 }
 
 std::string ProfileFile::Serialize() const {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,8 +59,14 @@ private:
     std::optional<std::size_t> FindSection(std::string_view section) const;  // first match
     std::size_t SectionEnd(std::size_t header) const;                        // the next section line, or the end
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
+    // Remakes index_ from lines_; after every change of the lines.
+    void Index();
 
     std::vector<Line> lines_;
+    // The line of each key that a read finds (in the first section of its name, the first
+    // of its name there), by "section\nkey" in lower case: a language file's hundreds of
+    // reads would otherwise each scan the file.
+    std::unordered_map<std::string, std::size_t> index_;
     bool bom_ = false;  // the file began with a UTF-8 byte order mark, kept on writing
 };
 

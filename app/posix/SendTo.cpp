@@ -95,8 +95,12 @@ kartolin::Status CreateSendToEntry() {
         return kartolin::Error{"the home directory is not the running user's own"};
     }
     if (kartolin::Status made = platform::MakeDirectories(folder, 0700); !made) return made;
-    return platform::WriteFileAtomically(text::AddBackslash(folder) + std::string(kSendToEntryName),
-                                         SendToEntryText(program));
+    const std::string path = text::AddBackslash(folder) + std::string(kSendToEntryName);
+    const std::string entry = SendToEntryText(program);
+    // Every start comes here: an entry that is already right is not written again (the
+    // write ends in an fsync, which would cost more than the rest of a small run).
+    if (const auto current = platform::ReadWholeFile(path, entry.size() + 1); current && *current == entry) return {};
+    return platform::WriteFileAtomically(path, entry);
 }
 
 }  // namespace kartolin::app

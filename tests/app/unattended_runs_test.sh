@@ -260,6 +260,15 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 "$KARTOLIN" -t t -o - -g "$T/data" >/dev/null
 [ -f "$XDG_DATA_HOME/applications/kartolin-sendto.desktop" ] || fail "own home: no Send To entry"
+# An entry that is already right is left as it is (the same file, not a new one); a
+# changed one is written again.
+entry="$XDG_DATA_HOME/applications/kartolin-sendto.desktop"
+inode=$(stat -c %i "$entry")
+"$KARTOLIN" -t t -o - -g "$T/data" >/dev/null
+[ "$(stat -c %i "$entry")" = "$inode" ] || fail "an unchanged Send To entry was written again"
+echo "# changed" >> "$entry"
+"$KARTOLIN" -t t -o - -g "$T/data" >/dev/null
+if grep -q "# changed" "$entry"; then fail "a changed Send To entry was not written again"; fi
 
 # --delete-sendto as root reaches every user of the password database (one of this test,
 # in a private mount namespace where /etc/passwd is the test's own).

@@ -40,6 +40,8 @@ TEST(ProfileFileTest, Reads) {
         {"first of two", "[S]\nk=1\nK=2\n", "S", "k", "1"},
         {"other section", "[T]\nk=1\n", "S", "k", std::nullopt},
         {"after the section", "[S]\n[T]\nk=1\n", "S", "k", std::nullopt},
+        {"first section of two", "[S]\nk=1\n[s]\nk=2\nm=3\n", "S", "k", "1"},
+        {"second section of a name", "[S]\nk=1\n[s]\nk=2\nm=3\n", "S", "m", std::nullopt},
         {"before any section", "k=1\n[S]\n", "S", "k", std::nullopt},
         {"comment", "[S]\n;k=1\n", "S", "k", std::nullopt},
         {"no equals", "[S]\nk\n", "S", "k", std::nullopt},
