@@ -2,7 +2,6 @@
 // the help or the version, or loads the settings and messages and carries the command
 // line out. An unattended run (-g) ends the program with its exit status and never
 // saves the settings.
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -84,7 +83,7 @@ int PrintInformation(std::string_view text) {
 int main(int argc, char** argv) {
     // Before anything is opened: a closed standard error must not become the listing.
     platform::EnsureStandardDescriptors();
-    std::setlocale(LC_ALL, "");
+    platform::UseUserLocale();
 #ifdef _WIN32
     // The Windows command line is one text, read as the shell hands it over.
     platform::UseUtf8Console();

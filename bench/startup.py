@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times short runs precisely: the median wall time of RUNS starts of each command, with
-no shell in between (a shell's own start would hide the difference).
+no shell in between (a shell's own start would hide the difference). The commands take
+turns, so that a change in the machine's load meets them all alike.
 
     startup.py RUNS NAME COMMAND [NAME COMMAND ...]
 
@@ -13,13 +14,10 @@ import sys
 import time
 
 
-def median_ms(argv, runs):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) * 1000
+def run_ms(argv):
+    start = time.perf_counter()
+    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return (time.perf_counter() - start) * 1000
 
 
 def main():
@@ -27,11 +25,14 @@ def main():
         sys.exit(__doc__)
     runs = int(sys.argv[1])
     pairs = list(zip(sys.argv[2::2], sys.argv[3::2]))
-    floor = None
+    times = [[] for _ in pairs]
+    for _ in range(runs):
+        for i, (_, command) in enumerate(pairs):
+            times[i].append(run_ms(command.split()))
+    floor = statistics.median(times[0])
     print("%-28s %10s %8s" % ("command", "ms", "ratio"))
-    for name, command in pairs:
-        ms = median_ms(command.split(), runs)
-        floor = floor or ms
+    for (name, _), samples in zip(pairs, times):
+        ms = statistics.median(samples)
         print("%-28s %10.2f %8.2f" % (name, ms, ms / floor))
 
 

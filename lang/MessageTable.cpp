@@ -1,11 +1,17 @@
 // The message table before loading: every entry holds its placeholder.
 #include "lang/MessageTable.h"
 
+#include <charconv>
+
 namespace kartolin::lang {
 
 MessageTable::MessageTable() {
     for (int n = 0; n < kMessageCount; ++n) {
-        texts_[static_cast<std::size_t>(n)] = "**" + std::to_string(n) + "**";
+        char placeholder[16] = "**";
+        char* end = std::to_chars(placeholder + 2, placeholder + sizeof placeholder - 2, n).ptr;
+        *end++ = '*';
+        *end++ = '*';
+        texts_[static_cast<std::size_t>(n)].assign(placeholder, end);
     }
 }
 
@@ -25,8 +31,10 @@ std::string WithoutAccessKeys(const std::string& caption) {
 }
 
 MessageTable ListingTexts(const MessageTable& messages) {
-    MessageTable plain;
-    for (int i = 0; i < kMessageCount; ++i) plain.at(i) = WithoutAccessKeys(messages[i]);
+    MessageTable plain = messages;
+    for (int i = 0; i < kMessageCount; ++i) {
+        if (plain[i].find('&') != std::string::npos) plain.at(i) = WithoutAccessKeys(plain[i]);
+    }
     return plain;
 }
 

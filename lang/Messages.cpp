@@ -1,6 +1,11 @@
 // Loading the message table and choosing the help file.
 #include "lang/Messages.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "platform/Directory.h"
@@ -14,8 +19,30 @@ namespace {
 constexpr std::size_t kMessageBuffer = 300;  // so a text keeps at most 299 characters
 constexpr std::string_view kMissing = "**";
 
-std::string ReadMessage(const settings::ProfileFile& file, int n) {
-    return text::StripNull(file.Get(kMessagesSection, std::to_string(n), kMissing, kMessageBuffer));
+// The texts a language file holds, by number; an entry stays empty where the file has none
+// or holds only the placeholder "**". Only a key written as the number ("7", not "07")
+// counts, and of a key that is there twice the first.
+std::array<std::optional<std::string>, kMessageCount> ReadMessages(const std::string& path) {
+    std::array<std::optional<std::string>, kMessageCount> texts;
+    const kartolin::Result<std::string> file = settings::ProfileFile::ReadText(path);
+    if (!file) return texts;
+    std::bitset<kMessageCount> seen;
+    settings::ProfileFile::ForEachKey(
+        *file, kMessagesSection, kMessageBuffer, [&](std::string_view key, std::string_view value) {
+            // Digits only ("-0" and "+1" are other keys), without a leading zero.
+            if (key.empty() || key.front() < '0' || key.front() > '9' || (key.size() > 1 && key.front() == '0')) {
+                return;
+            }
+            int n = 0;
+            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), n);
+            if (error != std::errc() || end != key.data() + key.size() || n >= kMessageCount) return;
+            const auto index = static_cast<std::size_t>(n);
+            if (seen[index]) return;
+            seen.set(index);
+            std::string text = text::StripNull(value);
+            if (text != kMissing) texts[index] = std::move(text);
+        });
+    return texts;
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -44,18 +71,17 @@ LoadedMessages LoadMessages(settings::Settings& settings, std::string_view dataD
         settings.Language = std::string(kEnglishFile);
     }
 
-    const settings::ProfileFile chosen = settings::ProfileFile::Load(base + settings.Language);
-    const bool chosenIsEnglish = settings.Language == kEnglishFile;
-    const settings::ProfileFile english =
-        chosenIsEnglish ? settings::ProfileFile() : settings::ProfileFile::Load(base + std::string(kEnglishFile));
-    const settings::ProfileFile& fallback = chosenIsEnglish ? chosen : english;
+    auto texts = ReadMessages(base + settings.Language);
+    if (settings.Language != kEnglishFile && std::find(texts.begin(), texts.end(), std::nullopt) != texts.end()) {
+        auto english = ReadMessages(base + std::string(kEnglishFile));
+        for (std::size_t n = 0; n < texts.size(); ++n)
+            if (!texts[n]) texts[n] = std::move(english[n]);
+    }
 
     LoadedMessages result;
     for (int n = 0; n < kMessageCount; ++n) {
-        std::string text = ReadMessage(chosen, n);
-        if (text == kMissing) text = ReadMessage(fallback, n);
-        if (text != kMissing) result.messages.at(n) = std::move(text);
-        // else the entry keeps its placeholder "**n**"
+        // an entry neither file has keeps its placeholder "**n**"
+        if (auto& text = texts[static_cast<std::size_t>(n)]) result.messages.at(n) = std::move(*text);
     }
     result.helpFile = HelpFileFor(settings.Language, dataDir);
     return result;

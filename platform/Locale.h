@@ -1,5 +1,5 @@
 // The user's number, date and collation conventions, read once from the C library's
-// locale (LC_NUMERIC, LC_TIME, LC_COLLATE as set by setlocale(LC_ALL, "")).
+// locale (LC_NUMERIC, LC_TIME, LC_COLLATE as UseUserLocale sets them).
 #pragma once
 
 #include <optional>
@@ -17,7 +17,13 @@ struct LocaleFormats {
     std::string shortDatePattern;
 };
 
-// Reads the current C locale now; the program calls it once after setlocale.
+// Takes the user's locale (from the environment) for what the program uses of it:
+// character classes and case, collation, numbers, dates, the system's messages and the
+// paper size. Each part is a file the C library loads, so the rest is left out. Called
+// once at the start, before any thread runs.
+void UseUserLocale();
+
+// Reads the current C locale now; the program calls it once after UseUserLocale.
 LocaleFormats ReadLocaleFormats();
 
 // The collation key of a text (strxfrm in LC_COLLATE): comparing two keys bytewise gives

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/Attributes.h"
@@ -71,17 +72,31 @@ std::size_t WeightOf(const DirectoryBlock& block) {
 }  // namespace
 
 DirectoryProducer::DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers,
-                                     std::string root, std::vector<std::unique_ptr<listing::BlockFormatter>> formatters)
+                                     std::string root, const FormatterMaker& makeFormatter)
     : ctx_(ctx),
       kind_(kind),
       formatAhead_(workers > 0),
       root_(std::move(root)),
-      formatters_(std::move(formatters)),
-      scratch_(kind == WalkKind::Blocks && formatAhead_ ? formatters_.size() : 0),
+      formatters_(workers + 1),
       mostSpare_(4 * workers + 16) {
     // Worker `workers` is the writer's thread (ReadAheadScheduler::Producer).
     builders_.reserve(workers + 1);
     for (std::size_t i = 0; i <= workers; ++i) builders_.emplace_back(ctx);
+    if (makeFormatter && kind != WalkKind::View) {
+        formatters_.back() = makeFormatter();
+        if (formatters_.back()) makeFormatter_ = makeFormatter;
+    }
+    // A block formatted ahead carries its text: its listing is made in the worker's own.
+    if (kind == WalkKind::Blocks && formatAhead_ && makeFormatter_) scratch_.resize(workers + 1);
+}
+
+void DirectoryProducer::PrepareWorkers() {
+    if (!makeFormatter_) return;
+    for (std::size_t i = 0; i + 1 < formatters_.size(); ++i) {
+        if (!formatters_[i]) formatters_[i] = makeFormatter_();
+        // A writer that gave the writer's thread a formatter gives every worker one.
+        if (!formatters_[i]) throw std::logic_error("the writer gave no formatter for a worker");
+    }
 }
 
 void DirectoryProducer::Recycle(DirectoryBlock&& block) {
@@ -165,7 +180,7 @@ void DirectoryProducer::Format(DirectoryBlock& block, const DirectoryListing& li
         block.formatted = true;
         return;
     }
-    if (!formatAhead_ || formatters_.empty() || kind_ == WalkKind::View) return;
+    if (!formatAhead_ || !makeFormatter_ || kind_ == WalkKind::View) return;
     listing::BlockFormatter& formatter = *formatters_[worker];
     if (kind_ == WalkKind::Blocks) {
         formatter.FormatDirectory(block.path, listing.Records(), listing.Order(), DirectorySummary(ctx_, listing),
@@ -244,7 +259,7 @@ DirectoryReadAhead::Output DirectoryProducer::operator()(DirectoryTask&& task, s
     DirectoryListing& listing = scratch_.empty() ? block.listing : scratch_[worker];
     // A directory too large to hold goes to a spill, where the writer formats ahead.
     std::optional<Runs> runs;
-    if (kind_ != WalkKind::View && !formatters_.empty()) runs.emplace(*this, block, worker);
+    if (kind_ != WalkKind::View && makeFormatter_) runs.emplace(*this, block, worker);
     if (kind_ != WalkKind::View) {
         block.outcome = ReadDirectoryListing(ctx_, builders_[worker], *reader, block.level, kind_ == WalkKind::Tree,
                                              listing, runs ? &*runs : nullptr);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,12 +83,19 @@ using DirectoryReadAhead = ReadAhead<DirectoryTask, DirectoryBlock>;
 
 class DirectoryProducer {
 public:
-    // One record builder for each of the `workers` and the writer's thread, and the
-    // formatters of the writer's output when it offers them (as many, or none). `root` is
-    // the start directory, the path of every tree-list line. Without workers, only a
-    // spilled directory is formatted by the producer.
+    // Makes one of the writer's formatters; null when the writer formats nothing ahead.
+    using FormatterMaker = std::function<std::unique_ptr<listing::BlockFormatter>()>;
+
+    // One record builder for each of the `workers` and the writer's thread, and a
+    // formatter of the writer's output for each when `makeFormatter` gives one (the
+    // writer's thread's now, the workers' when they start: PrepareWorkers). `root` is the
+    // start directory, the path of every tree-list line. Without workers, only a spilled
+    // directory is formatted by the producer.
     DirectoryProducer(const listing::RunContext& ctx, WalkKind kind, std::size_t workers, std::string root,
-                      std::vector<std::unique_ptr<listing::BlockFormatter>> formatters);
+                      const FormatterMaker& makeFormatter);
+
+    // Makes the workers' formatters; on the writer's thread, before the workers start.
+    void PrepareWorkers();
 
     DirectoryReadAhead::Output operator()(DirectoryTask&& task, std::size_t worker);
 
@@ -116,7 +124,8 @@ private:
     bool formatAhead_;  // workers read ahead: every block is formatted when it can be
     std::string root_;
     std::vector<FileRecordBuilder> builders_;
-    std::vector<std::unique_ptr<listing::BlockFormatter>> formatters_;
+    FormatterMaker makeFormatter_;                                      // empty when the writer formats nothing ahead
+    std::vector<std::unique_ptr<listing::BlockFormatter>> formatters_;  // by worker; the last the writer's
     std::vector<DirectoryListing> scratch_;  // per worker: the listing of a block formatted ahead
     std::mutex spareMutex_;
     std::vector<DirectoryBlock> spare_;

@@ -31,6 +31,7 @@ void ReadAheadScheduler::Start(std::unique_ptr<Node> root) {
 }
 
 void ReadAheadScheduler::StartWorkers() {
+    if (prepareWorkers_) prepareWorkers_();
     workers_.reserve(limits_.workers);
     for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this, i] { Work(i); });
 }

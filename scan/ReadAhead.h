@@ -71,6 +71,9 @@ public:
     ReadAheadScheduler& operator=(const ReadAheadScheduler&) = delete;
 
     void Start(std::unique_ptr<Node> root);
+    // Called on the consumer's thread just before the worker threads start (they start
+    // only once the root has children), to make what the workers need. Before Start.
+    void OnWorkersStart(std::function<void()> prepare) { prepareWorkers_ = std::move(prepare); }
 
     // The next produced node in pre-order, or null at the end of the tree or after Stop
     // (or cancellation). The node stays valid until the next call. Rethrows what a producer
@@ -110,6 +113,7 @@ private:
     const ReadAheadLimits limits_;
     const Producer producer_;
     const std::function<bool()> cancelled_;
+    std::function<void()> prepareWorkers_;
 
     std::unique_ptr<Node> root_;
     std::vector<Frame> stack_;  // the consumer's path; only the consumer touches it
@@ -152,6 +156,7 @@ public:
               std::move(cancelled)) {}
 
     void Start(Task root) { scheduler_.Start(std::make_unique<Node>(std::move(root))); }
+    void OnWorkersStart(std::function<void()> prepare) { scheduler_.OnWorkersStart(std::move(prepare)); }
 
     // The next block in pre-order; nullopt at the end or once stopped.
     std::optional<Block> Next() {

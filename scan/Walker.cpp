@@ -24,10 +24,11 @@ public:
         : ctx_(ctx),
           out_(out),
           limits_(WalkLimits(ctx.settings, ctx.run)),
-          producer_(ctx, kind, limits_.workers, root, Formatters(out, limits_.workers)),
+          producer_(ctx, kind, limits_.workers, root, [&out] { return out.MakeBlockFormatter(); }),
           blocks_(
               limits_, [this](DirectoryTask&& task, std::size_t worker) { return producer_(std::move(task), worker); },
               [&ctx] { return CancelRequested(ctx); }) {
+        blocks_.OnWorkersStart([this] { producer_.PrepareWorkers(); });
         blocks_.Start(StartTask(root, share));
     }
 
@@ -103,17 +104,6 @@ protected:
 
 private:
     bool stopped_ = false;
-    // The writer's formatters for the workers and the writer's thread, when it has them.
-    static std::vector<std::unique_ptr<listing::BlockFormatter>> Formatters(listing::Writer& out, std::size_t workers) {
-        std::vector<std::unique_ptr<listing::BlockFormatter>> formatters;
-        for (std::size_t i = 0; i <= workers; ++i) {
-            std::unique_ptr<listing::BlockFormatter> formatter = out.MakeBlockFormatter();
-            if (!formatter) return {};
-            formatters.push_back(std::move(formatter));
-        }
-        return formatters;
-    }
-
     ReadAheadLimits limits_;
     std::string piece_;  // WriteSpilled's
     DirectoryProducer producer_;

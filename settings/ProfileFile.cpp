@@ -58,12 +58,61 @@ std::string OneLine(std::string_view text) {
 
 // The key of index_: section and key in lower case.
 std::string IndexKey(std::string_view section, std::string_view key) {
-    std::string text;
-    text.reserve(section.size() + 1 + key.size());
-    for (const char c : section) text.push_back(AsciiLower(c));
-    text.push_back('\n');
-    for (const char c : key) text.push_back(AsciiLower(c));
+    std::string text(section.size() + 1 + key.size(), '\n');
+    std::transform(section.begin(), section.end(), text.begin(), AsciiLower);
+    std::transform(key.begin(), key.end(), text.begin() + static_cast<std::ptrdiff_t>(section.size() + 1), AsciiLower);
     return text;
+}
+
+// The first line of text without its line end (LF, CR LF or CR); text moves past it.
+std::string_view NextLine(std::string_view& text) {
+    const std::size_t lineFeed = std::min(text.find('\n'), text.size());
+    const std::size_t end = std::min(text.substr(0, lineFeed).find('\r'), lineFeed);
+    const std::string_view line = text.substr(0, end);
+    if (end == text.size()) {
+        text = {};
+    } else {
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return line;
+}
+
+// What a line is: a section header with its name, a key line with its key, or neither.
+struct LineShape {
+    bool isSection = false;
+    bool isKey = false;
+    std::string_view name;  // a part of the line
+};
+
+LineShape ShapeOf(std::string_view raw) {
+    const std::string_view trimmed = Trim(raw);
+    LineShape shape;
+    if (trimmed.starts_with('[')) {
+        const std::size_t close = trimmed.find(']');
+        shape.isSection = true;
+        shape.name = Trim(trimmed.substr(1, close == std::string_view::npos ? close : close - 1));
+    } else if (!trimmed.starts_with(';')) {
+        const std::size_t equals = trimmed.find('=');
+        if (equals != std::string_view::npos) {
+            shape.name = Trim(trimmed.substr(0, equals));
+            shape.isKey = !shape.name.empty();
+        }
+    }
+    return shape;
+}
+
+// A key line's value as a read gives it: after the first "=", up to a NUL byte (as a C
+// string read from the file would end), trimmed, without one pair of enclosing quotes, cut
+// to bufferSize - 1 characters.
+std::string_view ValueOf(std::string_view raw, std::size_t bufferSize) {
+    std::string_view value = raw.substr(raw.find('=') + 1);
+    value = Trim(value.substr(0, value.find('\0')));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (bufferSize == 0) return {};
+    if (value.size() < bufferSize) return value;  // no more characters than bytes
+    return value.substr(0, PrefixOfCharacters(value, bufferSize - 1));
 }
 
 }  // namespace
@@ -73,12 +122,18 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     return loaded ? std::move(loaded).value() : ProfileFile();
 }
 
-kartolin::Result<ProfileFile> ProfileFile::LoadChecked(const std::string& path) {
-    if (platform::KindOf(path) == platform::PathKind::Missing) return ProfileFile();
+kartolin::Result<std::string> ProfileFile::ReadText(const std::string& path) {
+    if (platform::KindOf(path) == platform::PathKind::Missing) return std::string();
     auto bytes = platform::ReadWholeFile(path);
     if (!bytes) return bytes.error();
     // Files written on Windows may be UTF-16 or in the ANSI code page; kept as UTF-8.
-    return Parse(text::FileTextToUtf8(*bytes));
+    return text::FileTextToUtf8(std::move(bytes).value());
+}
+
+kartolin::Result<ProfileFile> ProfileFile::LoadChecked(const std::string& path) {
+    auto text = ReadText(path);
+    if (!text) return text.error();
+    return Parse(*text);
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text) {
@@ -87,48 +142,50 @@ ProfileFile ProfileFile::Parse(std::string_view text) {
         file.bom_ = true;
         text.remove_prefix(kUtf8Bom.size());
     }
+    const auto lineFeeds = std::count(text.begin(), text.end(), '\n');
+    file.lines_.reserve(
+        static_cast<std::size_t>(lineFeeds > 0 ? lineFeeds + 1 : std::count(text.begin(), text.end(), '\r') + 1));
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        Line line;
-        line.text = std::string(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            text = {};
-        } else {
-            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-            text.remove_prefix(end + (crlf ? 2 : 1));
+        Line& line = file.lines_.emplace_back();
+        line.text = std::string(NextLine(text));
+        const LineShape shape = ShapeOf(line.text);
+        if (shape.isSection || shape.isKey) {
+            line.kind = shape.isSection ? Line::Kind::Section : Line::Kind::Key;
+            line.nameBegin = static_cast<std::size_t>(shape.name.data() - line.text.data());
+            line.nameSize = shape.name.size();
         }
-        const std::string_view trimmed = Trim(line.text);
-        if (trimmed.starts_with('[')) {
-            const std::size_t close = trimmed.find(']');
-            line.isSection = true;
-            line.section = std::string(Trim(trimmed.substr(1, close == std::string_view::npos ? close : close - 1)));
-        } else if (!trimmed.starts_with(';')) {
-            const std::size_t equals = trimmed.find('=');
-            if (equals != std::string_view::npos) {
-                const std::string_view key = Trim(trimmed.substr(0, equals));
-                if (!key.empty()) {
-                    line.isKey = true;
-                    line.key = std::string(key);
-                }
-            }
-        }
-        file.lines_.push_back(std::move(line));
     }
     file.Index();
     return file;
 }
 
+void ProfileFile::ForEachKey(std::string_view text, std::string_view section, std::size_t bufferSize,
+                             const std::function<void(std::string_view, std::string_view)>& visit) {
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    bool inSection = false;
+    while (!text.empty()) {
+        const std::string_view raw = NextLine(text);
+        const LineShape shape = ShapeOf(raw);
+        if (shape.isSection) {
+            if (inSection) return;  // a later section of the same name is not read either
+            inSection = EqualsNoCase(shape.name, section);
+        } else if (shape.isKey && inSection) {
+            visit(shape.name, ValueOf(raw, bufferSize));
+        }
+    }
+}
+
 void ProfileFile::Index() {
     index_.clear();
+    index_.reserve(lines_.size());
     std::unordered_set<std::string> sections;
-    std::optional<std::string> section;  // the current section, when it is the first of its name
+    std::optional<std::string_view> section;  // the current section, when it is the first of its name
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        if (line.isSection) {
-            section = sections.insert(IndexKey(line.section, "")).second ? std::optional<std::string>(line.section)
-                                                                         : std::nullopt;
-        } else if (line.isKey && section) {
-            index_.emplace(IndexKey(*section, line.key), i);  // the first of a name stays
+        if (line.isSection()) {
+            section = sections.insert(IndexKey(line.name(), "")).second ? std::optional(line.name()) : std::nullopt;
+        } else if (line.isKey() && section) {
+            index_.emplace(IndexKey(*section, line.name()), i);  // the first of a name stays
         }
     }
 }
@@ -137,21 +194,21 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Keys() const {
     std::vector<std::pair<std::string, std::string>> keys;
     std::string section;
     for (const Line& line : lines_) {
-        if (line.isSection) section = line.section;
-        if (line.isKey) keys.emplace_back(section, line.key);
+        if (line.isSection()) section = line.name();
+        if (line.isKey()) keys.emplace_back(section, line.name());
     }
     return keys;
 }
 
 std::optional<std::size_t> ProfileFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].isSection && EqualsNoCase(lines_[i].section, section)) return i;
+        if (lines_[i].isSection() && EqualsNoCase(lines_[i].name(), section)) return i;
     return std::nullopt;
 }
 
 std::size_t ProfileFile::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < lines_.size() && !lines_[i].isSection) ++i;
+    while (i < lines_.size() && !lines_[i].isSection()) ++i;
     return i;
 }
 
@@ -165,15 +222,7 @@ std::optional<std::string> ProfileFile::Get(std::string_view section, std::strin
                                             std::size_t bufferSize) const {
     const auto index = FindKey(section, key);
     if (!index) return std::nullopt;
-    std::string_view value(lines_[*index].text);
-    value.remove_prefix(value.find('=') + 1);
-    // The value ends at a NUL byte, as a C string read from the file would.
-    value = value.substr(0, value.find('\0'));
-    value = Trim(value);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    if (bufferSize == 0) return std::string();
-    return std::string(value.substr(0, PrefixOfCharacters(value, bufferSize - 1)));
+    return std::string(ValueOf(lines_[*index].text, bufferSize));
 }
 
 std::string ProfileFile::Get(std::string_view section, std::string_view key, std::string_view fallback,
@@ -190,16 +239,18 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
 
     Line line;
     line.text = text;
-    line.key = cleanKey;
-    line.isKey = true;
+    line.nameSize = cleanKey.size();
+    line.kind = Line::Kind::Key;
 
     const auto header = FindSection(section);
     if (!header) {
         if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
         Line sectionLine;
-        sectionLine.section = OneLine(Trim(section));
-        sectionLine.text = "[" + sectionLine.section + "]";
-        sectionLine.isSection = true;
+        const std::string name = OneLine(Trim(section));
+        sectionLine.text = "[" + name + "]";
+        sectionLine.nameBegin = 1;
+        sectionLine.nameSize = name.size();
+        sectionLine.kind = Line::Kind::Section;
         lines_.push_back(std::move(sectionLine));
         lines_.push_back(std::move(line));
         Index();
@@ -208,9 +259,11 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     const std::size_t end = SectionEnd(*header);
     std::size_t last = *header;  // the last line of the section that is not blank
     for (std::size_t i = *header + 1; i < end; ++i) {
-        if (lines_[i].isKey && EqualsNoCase(lines_[i].key, cleanKey)) {
+        Line& existing = lines_[i];
+        if (existing.isKey() && EqualsNoCase(existing.name(), cleanKey)) {
             // Replace in place; the key keeps the spelling it has in the file.
-            lines_[i].text = lines_[i].key + "=" + OneLine(value);
+            existing.text = std::string(existing.name()) + "=" + OneLine(value);
+            existing.nameBegin = 0;
             return;
         }
         if (!Trim(lines_[i].text).empty()) last = i;

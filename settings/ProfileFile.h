@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ public:
     static ProfileFile Load(const std::string& path);
     static kartolin::Result<ProfileFile> LoadChecked(const std::string& path);
     static ProfileFile Parse(std::string_view text);
+    // A file's text as Load reads it (as UTF-8); a missing file gives an empty text.
+    static kartolin::Result<std::string> ReadText(const std::string& path);
+
+    // Reads a file's text once, keeping nothing: visit(key, value) for every key of the
+    // first section of that name, in file order, the value as Get reads it. Where a key
+    // is there twice, Get reads the first; the caller keeps that one.
+    static void ForEachKey(std::string_view text, std::string_view section, std::size_t bufferSize,
+                           const std::function<void(std::string_view key, std::string_view value)>& visit);
 
     // The value, or nullopt when the section or key is absent.
     std::optional<std::string> Get(std::string_view section, std::string_view key, std::size_t bufferSize = 260) const;
@@ -50,11 +59,16 @@ public:
 
 private:
     struct Line {
-        std::string text;     // the raw line without its line end
-        std::string section;  // for a section line: its name; else empty
-        std::string key;      // for a key line: the key as written (trimmed); else empty
-        bool isSection = false;
-        bool isKey = false;
+        enum class Kind : unsigned char { Other, Section, Key };
+        std::string text;  // the raw line without its line end
+        // A section line's name or a key line's key (trimmed), as a part of text.
+        std::size_t nameBegin = 0;
+        std::size_t nameSize = 0;
+        Kind kind = Kind::Other;
+
+        bool isSection() const { return kind == Kind::Section; }
+        bool isKey() const { return kind == Kind::Key; }
+        std::string_view name() const { return std::string_view(text).substr(nameBegin, nameSize); }
     };
     std::optional<std::size_t> FindSection(std::string_view section) const;  // first match
     std::size_t SectionEnd(std::size_t header) const;                        // the next section line, or the end

@@ -1,6 +1,8 @@
 #include "text/Encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/Locale.h"
@@ -79,6 +81,19 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 
 bool IsValidUtf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
+        // Plain ASCII, the most of most texts: eight bytes at a time.
+        std::uint64_t word = 0;
+        if (pos + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + pos, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                pos += sizeof word;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const platform::utf8::CodePoint c = platform::utf8::Decode(bytes, pos);
         if (c.length == 1 && static_cast<unsigned char>(bytes[pos]) >= 0x80) return false;
         pos += c.length;
@@ -114,6 +129,14 @@ std::string FileTextToUtf8(std::string_view bytes) {
         case ByteOrderMark::None: break;
     }
     return Utf8OrAnsi(bytes);
+}
+
+std::string FileTextToUtf8(std::string&& bytes) {
+    if (ByteOrderMarkOf(bytes) != ByteOrderMark::Utf16LittleEndian &&
+        ByteOrderMarkOf(bytes) != ByteOrderMark::Utf16BigEndian && IsValidUtf8(bytes)) {
+        return std::move(bytes);  // already as it is kept
+    }
+    return FileTextToUtf8(std::string_view(bytes));
 }
 
 }  // namespace kartolin::text

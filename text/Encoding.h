@@ -31,5 +31,7 @@ std::string Utf8OrAnsi(std::string_view bytes);
 // A whole file's text in UTF-8, without a UTF-16 mark (a UTF-8 mark is kept for the
 // reader that notes it): UTF-16 by its mark, else Utf8OrAnsi.
 std::string FileTextToUtf8(std::string_view bytes);
+// The same for a file's bytes that are not needed afterwards: UTF-8 is kept, not copied.
+std::string FileTextToUtf8(std::string&& bytes);
 
 }  // namespace kartolin::text

@@ -171,6 +171,11 @@ std::string Canonical(std::string_view path, FolderNames* folders) {
     }
 
     std::string result(1, platform::kSeparator);
+    // Where the whole path is there, so is every folder on it, each spelled as given: one
+    // look instead of one per folder.
+    std::string whole;
+    for (const std::string_view component : components) whole.append(1, platform::kSeparator).append(component);
+    if (!whole.empty() && platform::StatPath(whole).ok()) return whole;
     for (const std::string_view component : components) {
         std::string candidate = text::AddBackslash(result);
         candidate.append(component);

@@ -84,9 +84,15 @@ kartolin::Status CreateSendToEntry() {
     for (unsigned char c : program) {
         if (c < 0x20 || c == 0x7F) return kartolin::Error{"the program's path holds a control character"};
     }
+    const std::string folder = text::AddBackslash(platform::DataHome()) + "applications";
+    const std::string path = text::AddBackslash(folder) + std::string(kSendToEntryName);
+    const std::string entry = SendToEntryText(program);
+    // Every start comes here: an entry that is already right is left as it is, before
+    // anything else is looked at (a write ends in an fsync, which would cost more than the
+    // rest of a small run).
+    if (const auto current = platform::ReadWholeFile(path, entry.size() + 1); current && *current == entry) return {};
     // Only into a home of this user: no home is created (HOME=/nonexistent of a system
     // account), and root with a user's HOME (sudo -E) leaves nothing the user cannot write.
-    const std::string folder = text::AddBackslash(platform::DataHome()) + "applications";
     std::string existing = folder;  // the folder, or the nearest one above it that exists
     while (platform::KindOf(existing) == platform::PathKind::Missing && existing.size() > 1) {
         existing = text::ParentPath(existing);
@@ -95,11 +101,6 @@ kartolin::Status CreateSendToEntry() {
         return kartolin::Error{"the home directory is not the running user's own"};
     }
     if (kartolin::Status made = platform::MakeDirectories(folder, 0700); !made) return made;
-    const std::string path = text::AddBackslash(folder) + std::string(kSendToEntryName);
-    const std::string entry = SendToEntryText(program);
-    // Every start comes here: an entry that is already right is not written again (the
-    // write ends in an fsync, which would cost more than the rest of a small run).
-    if (const auto current = platform::ReadWholeFile(path, entry.size() + 1); current && *current == entry) return {};
     return platform::WriteFileAtomically(path, entry);
 }
 

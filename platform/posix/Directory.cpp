@@ -141,7 +141,8 @@ public:
     const struct dirent64* Next(int fd) {
         if (pos_ == end_) {
             if (done_) return nullptr;
-            if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+            if (!buffer_)
+                buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);  // only what is read is touched
             const ssize_t n = getdents64(fd, buffer_.get(), kBufferSize);
             if (n <= 0) {
                 if (n < 0) error_ = errno;

@@ -109,6 +109,12 @@ bool CollatesByBytes() {
 
 }  // namespace
 
+void UseUserLocale() {
+    for (const int category : {LC_CTYPE, LC_COLLATE, LC_NUMERIC, LC_TIME, LC_MESSAGES, LC_PAPER}) {
+        std::setlocale(category, "");
+    }
+}
+
 LocaleFormats ReadLocaleFormats() {
     LocaleFormats formats;
     const struct lconv* conv = std::localeconv();

@@ -70,10 +70,13 @@ constexpr const char* kLauncherVariable = "KARTOLIN_LAUNCHER";
 std::string ExecutablePath() {
     const std::string launcher = Env(kLauncherVariable);
     if (!launcher.empty() && launcher[0] == '/') return launcher;
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
+    // The running program's file does not change while it runs: read once.
+    static const std::string self = [] {
+        std::vector<char> buffer(4096);
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+    }();
+    return self;
 }
 
 std::string HelperProgramPath(std::string_view name) {

@@ -3,6 +3,7 @@
 // case mapping (LCMapStringEx with the invariant locale, as file names are compared).
 #include "platform/Locale.h"
 
+#include <clocale>
 #include <vector>
 
 #include "platform/Utf8.h"
@@ -96,6 +97,8 @@ std::string MapCase(std::string_view text, DWORD flags) {
 }
 
 }  // namespace
+
+void UseUserLocale() { std::setlocale(LC_ALL, ""); }
 
 LocaleFormats ReadLocaleFormats() {
     LocaleFormats formats;

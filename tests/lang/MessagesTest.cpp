@@ -114,9 +114,24 @@ TEST_F(LoadMessagesTest, EnglishValuesAreCutAndTrimmedToo) {
 }
 
 TEST_F(LoadMessagesTest, KeysAreDecimalWithoutLeadingZeros) {
-    tree.File("x.ini", LanguageFile("X", "1", {}) + "07=zero-seven\r\n", kTime);
+    tree.File("x.ini", LanguageFile("X", "1", {}) + "07=zero-seven\r\n+8=plus-eight\r\n-0=minus\r\n", kTime);
     const auto loaded = Load("x.ini");
     EXPECT_EQ(loaded.messages[7], "E7");
+    EXPECT_EQ(loaded.messages[8], "E8");
+    EXPECT_EQ(loaded.messages[0], "E0");
+}
+
+// The first of a key counts, "**" too (then English's text); a second [Messages] section
+// is not read.
+TEST_F(LoadMessagesTest, TheFirstOfAKeyInTheFirstSectionCounts) {
+    tree.File("x.ini",
+              LanguageFile("X", "1", {{20, "first"}, {21, "**"}}) +
+                  "20=second\r\n21=later\r\n[messages]\r\n22=other section\r\n",
+              kTime);
+    const auto loaded = Load("x.ini");
+    EXPECT_EQ(loaded.messages[20], "first");
+    EXPECT_EQ(loaded.messages[21], "E21");
+    EXPECT_EQ(loaded.messages[22], "E22");
 }
 
 TEST(LoadMessagesNoFilesTest, NeitherFileGivesPlaceholders) {

@@ -72,6 +72,12 @@ head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packag
 zcat "$doc/changelog.gz" > "$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "changelog.gz does not start with $version"
 
+# kartolin carries its C++ runtime (a short run would spend most of its start loading the
+# shared one); the Qt program keeps the shared one.
+if readelf -d "$root/usr/bin/kartolin" | grep -q 'NEEDED.*libstdc++'; then
+  fail "kartolin loads the shared C++ runtime"
+fi
+
 # The unpacked program runs with its own data directory, without a display.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

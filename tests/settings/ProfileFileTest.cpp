@@ -1,8 +1,12 @@
 // The profile-file engine: how values are found and read, and how writes change a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Directory.h"
 #include "settings/ProfileFile.h"
@@ -23,9 +27,9 @@ struct ReadCase {
     std::size_t buffer = 260;
 };
 
-TEST(ProfileFileTest, Reads) {
+const std::vector<ReadCase>& ReadCases() {
     using namespace std::string_literals;
-    const ReadCase cases[] = {
+    static const std::vector<ReadCase> cases = {
         {"exact", "[S]\r\nKey=v\r\n", "S", "Key", "v"},
         {"case of section and key", "[Kartolin 3.5]\nFILTERNAME=*.txt\n", "kartolin 3.5", "FilterName", "*.txt"},
         {"blanks around everything", "  [ S ]  \n\t key \t=  v w \t\n", "S", "key", "v w"},
@@ -54,11 +58,31 @@ TEST(ProfileFileTest, Reads) {
         {"NUL ends the value", "[S]\nk=ab\0cd\n"s, "S", "k", "ab"},
         {"section without bracket", "[S\nk=v\n", "S", "k", "v"},
     };
-    for (const ReadCase& c : cases) {
+    return cases;
+}
+
+TEST(ProfileFileTest, Reads) {
+    for (const ReadCase& c : ReadCases()) {
         EXPECT_EQ(ProfileFile::Parse(c.text).Get(c.section, c.key, c.buffer), c.expected) << c.what;
     }
     EXPECT_EQ(ProfileFile::Parse("[S]\n").Get("S", "k", "fallback", 260), "fallback");
     EXPECT_EQ(ProfileFile::Parse("[S]\n").Get("S", "k", "fallback", 5), "fall");
+}
+
+// A file read once and whole gives the same values as the kept one.
+TEST(ProfileFileTest, OnePassReadsWhatGetReads) {
+    const auto sameKey = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (const ReadCase& c : ReadCases()) {
+        std::optional<std::string> first;
+        ProfileFile::ForEachKey(c.text, c.section, c.buffer, [&](std::string_view key, std::string_view value) {
+            if (!first && sameKey(key, c.key)) first = std::string(value);
+        });
+        EXPECT_EQ(first, c.expected) << c.what;
+    }
 }
 
 struct WriteCase {
