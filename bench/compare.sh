@@ -109,12 +109,18 @@ if [ "$flat" -gt 0 ]; then
 fi
 
 # Start-up: an unattended text run of an empty directory, timed without a shell around
-# each run (bench/startup.py), which would otherwise be most of what is measured.
+# each run (bench/startup.py), which would otherwise be most of what is measured: to
+# standard output beside the floor writing there, and to a file beside the floor writing
+# to a file through a redirection (kartolin replaces the file when the listing is done,
+# after an fsync; the redirection only truncates it).
 empty="$bench_dir/empty"
 mkdir -p "$empty"
-printf '\nempty directory (median of %s runs; %s cores, load %s)\n' "$((runs * 10))" "$(nproc)" \
+printf '\nempty directory to standard output (median of %s runs; %s cores, load %s)\n' "$((runs * 10))" "$(nproc)" \
   "$(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$here/startup.py" "$((runs * 10))" floor "$bench_dir/floor $empty" \
-  "kartolin style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -o $bench_dir/out-empty.k -g $empty" \
-  "kartolin style 1 text -o -" "$kartolin -f $bench_dir/style1.ktf -t t -o - -g $empty" \
-  "kartolin -j 1 style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -j 1 -o $bench_dir/out-empty.k -g $empty"
+  "kartolin style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -o - -g $empty" \
+  "kartolin -j 1 style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -j 1 -o - -g $empty"
+printf '\nempty directory to a file (median of %s runs; %s cores, load %s)\n' "$((runs * 10))" "$(nproc)" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
+python3 "$here/startup.py" "$((runs * 10))" floor "$bench_dir/floor $empty > $bench_dir/out-empty.floor" \
+  "kartolin style 1 text" "$kartolin -f $bench_dir/style1.ktf -t t -o $bench_dir/out-empty.k -g $empty"

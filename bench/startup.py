@@ -6,7 +6,8 @@ turns, so that a change in the machine's load meets them all alike.
     startup.py RUNS NAME COMMAND [NAME COMMAND ...]
 
 Each COMMAND is one string, split on blanks; the first is the floor, and every line gives
-the milliseconds and the ratio to it.
+the milliseconds and the ratio to it. A COMMAND that ends in "> FILE" writes its standard
+output to FILE, truncated for each run as a shell's redirection does (and timed with it).
 """
 import statistics
 import subprocess
@@ -14,9 +15,18 @@ import sys
 import time
 
 
-def run_ms(argv):
+def run_ms(command):
+    words = command.split()
+    target = None
+    if len(words) >= 2 and words[-2] == ">":
+        target = words[-1]
+        words = words[:-2]
     start = time.perf_counter()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    if target:
+        with open(target, "wb") as out:
+            subprocess.run(words, stdout=out, stderr=subprocess.DEVNULL, check=False)
+    else:
+        subprocess.run(words, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     return (time.perf_counter() - start) * 1000
 
 
@@ -28,7 +38,7 @@ def main():
     times = [[] for _ in pairs]
     for _ in range(runs):
         for i, (_, command) in enumerate(pairs):
-            times[i].append(run_ms(command.split()))
+            times[i].append(run_ms(command))
     floor = statistics.median(times[0])
     print("%-28s %10s %8s" % ("command", "ms", "ratio"))
     for (name, _), samples in zip(pairs, times):

@@ -23,6 +23,11 @@ struct LocaleFormats {
 // once at the start, before any thread runs.
 void UseUserLocale();
 
+// A plain decimal number ([-] digits [. digits] [e [+|-] digits], as the caller has
+// checked) as the nearest float, read with "." whatever the locale; nullopt when it is
+// out of the float's range (a result that is not zero or infinite is kept).
+std::optional<float> PlainDecimalToFloat(std::string_view text);
+
 // Reads the current C locale now; the program calls it once after UseUserLocale.
 LocaleFormats ReadLocaleFormats();
 

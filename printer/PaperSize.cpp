@@ -1,9 +1,9 @@
 #include "printer/PaperSize.h"
 
 #include <array>
-#include <cmath>
 
 #include "platform/Locale.h"
+#include "text/FileRoutines.h"
 
 namespace kartolin::printer {
 
@@ -42,7 +42,8 @@ std::optional<Paper> PaperNamed(std::string_view name) {
 std::optional<Paper> PaperOfMillimetres(int width, int height) {
     // Letter and Legal are whole inches, which LC_PAPER gives rounded to millimetres.
     for (const Paper& paper : kPapers) {
-        if (std::lround(paper.widthPt / kPointsPerMm) == width && std::lround(paper.heightPt / kPointsPerMm) == height)
+        if (text::RoundToNearest(paper.widthPt / kPointsPerMm) == width &&
+            text::RoundToNearest(paper.heightPt / kPointsPerMm) == height)
             return paper;
     }
     return std::nullopt;

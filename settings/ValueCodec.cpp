@@ -1,8 +1,9 @@
 #include "settings/ValueCodec.h"
 
 #include <charconv>
-#include <cmath>
 #include <system_error>
+
+#include "platform/Locale.h"
 
 namespace kartolin::settings::codec {
 
@@ -24,6 +25,32 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [-] digits [. digits] [e [+|-] digits], with a digit before or after the point.
+bool IsPlainDecimal(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const auto digitsFrom = [&](std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size() && IsDigit(text[end])) ++end;
+        return end;
+    };
+    const std::size_t whole = digitsFrom(i);
+    std::size_t end = whole;
+    bool anyDigit = whole > i;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction = digitsFrom(end + 1);
+        anyDigit = anyDigit || fraction > end + 1;
+        end = fraction;
+    }
+    if (!anyDigit) return false;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        end = digitsFrom(exponent);
+        if (end == exponent) return false;
+    }
+    return end == text.size();
+}
 
 // Reads 1..maxDigits digits at the front of `text`.
 std::optional<int> TakeNumber(std::string_view& text, std::size_t minDigits, std::size_t maxDigits) {
@@ -107,13 +134,8 @@ std::optional<float> ParseFloat(std::string_view text, const platform::LocaleFor
     std::string_view digits(number);
     if (digits.starts_with('+')) digits.remove_prefix(1);
     // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-    if (digits.empty() || !(IsDigit(digits.front()) || digits.front() == '-' || digits.front() == '.'))
-        return std::nullopt;
-    float value = 0;
-    const auto [end, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    if (!IsPlainDecimal(digits)) return std::nullopt;
+    return platform::PlainDecimalToFloat(digits);
 }
 
 std::string FormatDate(const CivilDate& date, const platform::LocaleFormats& locale) {

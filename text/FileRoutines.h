@@ -41,5 +41,12 @@ bool FileExists(const std::string& path);
 // Int(value / step + a) * step in single precision, a = 0 (mode 0), 0.99999 (mode 1, up),
 // 0.5 (mode 2, nearest), 0 (any other mode); a step of 0 returns the value.
 double RoundToStep(double value, double step, int mode);
+// The nearest whole number, halves away from zero (as std::lround, without the maths
+// library, which the command-line program does not load otherwise). For |value| < 2^52.
+constexpr long RoundToNearest(double value) {
+    const auto whole = static_cast<long>(value);  // toward zero; exact in this range
+    const double rest = value - static_cast<double>(whole);
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
 
 }  // namespace kartolin::text

@@ -1,8 +1,7 @@
 #include "text/Widths.h"
 
-#include <cmath>
-
 #include "platform/Utf8.h"
+#include "text/FileRoutines.h"
 
 namespace kartolin::text {
 
@@ -58,6 +57,6 @@ void MakePrintable(std::string& s, std::size_t from) {
     }
 }
 
-std::ptrdiff_t CharCount(float width) { return static_cast<std::ptrdiff_t>(std::lround(width)); }
+std::ptrdiff_t CharCount(float width) { return static_cast<std::ptrdiff_t>(RoundToNearest(width)); }
 
 }  // namespace kartolin::text

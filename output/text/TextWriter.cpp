@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "output/BlockFormatting.h"
@@ -110,7 +109,7 @@ std::ptrdiff_t AppendShortened(std::string& out, std::string_view text, std::ptr
     auto extChars = static_cast<std::ptrdiff_t>(text::CountChars(ext));
     bool extCut = false;
     if (static_cast<double>(extChars) > third) {
-        ext = text::FirstChars(ext, static_cast<std::ptrdiff_t>(std::lround(third - 3.0)));
+        ext = text::FirstChars(ext, static_cast<std::ptrdiff_t>(text::RoundToNearest(third - 3.0)));
         extChars = static_cast<std::ptrdiff_t>(text::CountChars(ext)) + 3;
         extCut = true;
     }

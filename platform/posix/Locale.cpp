@@ -2,8 +2,11 @@
 
 #include <langinfo.h>
 
+#include <cerrno>
+#include <cfloat>
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -108,6 +111,19 @@ bool CollatesByBytes() {
 }
 
 }  // namespace
+
+std::optional<float> PlainDecimalToFloat(std::string_view text) {
+    // strtof in the C locale: std::from_chars would do the same, and bring the maths
+    // library (for the rounding mode) into a program that needs it for nothing else.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = strtof_l(copy.c_str(), &end, c);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    if (errno == ERANGE && (value == 0.0f || value > FLT_MAX || value < -FLT_MAX)) return std::nullopt;
+    return value;
+}
 
 void UseUserLocale() {
     for (const int category : {LC_CTYPE, LC_COLLATE, LC_NUMERIC, LC_TIME, LC_MESSAGES, LC_PAPER}) {

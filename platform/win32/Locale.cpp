@@ -3,7 +3,9 @@
 // case mapping (LCMapStringEx with the invariant locale, as file names are compared).
 #include "platform/Locale.h"
 
+#include <charconv>
 #include <clocale>
+#include <system_error>
 #include <vector>
 
 #include "platform/Utf8.h"
@@ -97,6 +99,14 @@ std::string MapCase(std::string_view text, DWORD flags) {
 }
 
 }  // namespace
+
+std::optional<float> PlainDecimalToFloat(std::string_view text) {
+    float value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 void UseUserLocale() { std::setlocale(LC_ALL, ""); }
 
