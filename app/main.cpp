@@ -83,7 +83,11 @@ int PrintInformation(std::string_view text) {
 int main(int argc, char** argv) {
     // Before anything is opened: a closed standard error must not become the listing.
     platform::EnsureStandardDescriptors();
-    platform::UseUserLocale();
+#if defined(KARTOLIN_QT_PROGRAM)
+    platform::UseUserLocale(false);  // printing is handed to the Qt program
+#else
+    platform::UseUserLocale(true);
+#endif
 #ifdef _WIN32
     // The Windows command line is one text, read as the shell hands it over.
     platform::UseUtf8Console();

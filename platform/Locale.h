@@ -18,10 +18,10 @@ struct LocaleFormats {
 };
 
 // Takes the user's locale (from the environment) for what the program uses of it:
-// character classes and case, collation, numbers, dates, the system's messages and the
-// paper size. Each part is a file the C library loads, so the rest is left out. Called
-// once at the start, before any thread runs.
-void UseUserLocale();
+// character classes and case, collation, numbers, dates, the system's messages, and the
+// paper size where this process prints. Each part is a file the C library loads, so the
+// rest is left out. Called once at the start, before any thread runs.
+void UseUserLocale(bool prints);
 
 // A plain decimal number ([-] digits [. digits] [e [+|-] digits], as the caller has
 // checked) as the nearest float, read with "." whatever the locale; nullopt when it is

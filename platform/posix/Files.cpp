@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -21,10 +22,19 @@ using posix::WriteAll;
 kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ErrnoError(Failure::Open, path, errno);
+    // Read straight into the text, in pieces of the file's size where it has one (so that a
+    // small file takes one read and its end one more).
+    struct stat st;
+    std::size_t piece = 65536;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        piece = std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1;
+    }
     std::string text;
-    char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const std::size_t used = text.size();
+        text.resize(used + piece);
+        const ssize_t n = ::read(fd, text.data() + used, piece);
+        text.resize(used + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
@@ -32,11 +42,12 @@ kartolin::Result<std::string> ReadWholeFile(const std::string& path, std::size_t
             return ErrnoError(Failure::Read, path, code);
         }
         if (n == 0) break;
-        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+        if (text.size() > maxBytes) {
             close(fd);
             return FailureError(Failure::TooLarge, path, "", EFBIG, false);
         }
-        text.append(buffer, static_cast<std::size_t>(n));
+        // A full piece: more is likely to come; else most likely only the end.
+        piece = static_cast<std::size_t>(n) == piece ? std::max<std::size_t>(2 * piece, 65536) : 4096;
     }
     close(fd);
     return text;

@@ -125,10 +125,9 @@ std::optional<float> PlainDecimalToFloat(std::string_view text) {
     return value;
 }
 
-void UseUserLocale() {
-    for (const int category : {LC_CTYPE, LC_COLLATE, LC_NUMERIC, LC_TIME, LC_MESSAGES, LC_PAPER}) {
-        std::setlocale(category, "");
-    }
+void UseUserLocale(bool prints) {
+    for (const int category : {LC_CTYPE, LC_COLLATE, LC_NUMERIC, LC_TIME, LC_MESSAGES}) std::setlocale(category, "");
+    if (prints) std::setlocale(LC_PAPER, "");
 }
 
 LocaleFormats ReadLocaleFormats() {

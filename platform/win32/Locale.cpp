@@ -108,7 +108,7 @@ std::optional<float> PlainDecimalToFloat(std::string_view text) {
     return value;
 }
 
-void UseUserLocale() { std::setlocale(LC_ALL, ""); }
+void UseUserLocale(bool) { std::setlocale(LC_ALL, ""); }
 
 LocaleFormats ReadLocaleFormats() {
     LocaleFormats formats;

@@ -4,6 +4,7 @@
 // printer target without any printer. The program runs without a display.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -140,7 +141,16 @@ TEST(PdfListing, ThreePagesWithHeaderFooterHeadingsAndClosingLines) {
         return out;
     };
     EXPECT_EQ(squeeze(last[last.size() - 3]), squeeze(totals));
-    EXPECT_EQ(squeeze(last[last.size() - 2]), squeeze(freeSpace));
+    // The disk's free space may change between the two runs (other programs write to it):
+    // the line is the same from " free of " on, with a number before.
+    const auto fromFreeOf = [&](const std::string& line) {
+        const std::string s = squeeze(line);
+        const std::size_t at = s.find(" free of ");
+        return at == std::string::npos || at == 0 ? s : s.substr(at);
+    };
+    EXPECT_EQ(fromFreeOf(last[last.size() - 2]), fromFreeOf(freeSpace));
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(squeeze(last[last.size() - 2]).front())))
+        << last[last.size() - 2];
     EXPECT_EQ(last.back(), "Footer of page 3");
 }
 
