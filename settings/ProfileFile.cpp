@@ -66,8 +66,10 @@ std::string IndexKey(std::string_view section, std::string_view key) {
 
 // The first line of text without its line end (LF, CR LF or CR); text moves past it.
 std::string_view NextLine(std::string_view& text) {
-    const std::size_t lineFeed = std::min(text.find('\n'), text.size());
-    const std::size_t end = std::min(text.substr(0, lineFeed).find('\r'), lineFeed);
+    // One look at each byte of the line only (a search for each end character over the
+    // rest of the text would read a file of CR-only line ends once per line).
+    const auto end = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }) - text.begin());
     const std::string_view line = text.substr(0, end);
     if (end == text.size()) {
         text = {};
