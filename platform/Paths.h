@@ -34,7 +34,9 @@ kartolin::Result<std::string> PrivateTempDirectory();
 std::string DataDirectory();
 
 // The absolute path of the program the user started: the running program, or the
-// launcher that handed the run over to it (RunHelperProgram).
+// launcher that handed the run over to it (RunHelperProgram). Found at the first call,
+// which is made at the start, before any thread runs: it removes the launcher's note
+// from the environment.
 std::string ExecutablePath();
 
 // The program `name` installed beside this one: <exe dir>/../libexec/kartolin/<name> when

@@ -68,10 +68,13 @@ constexpr const char* kLauncherVariable = "KARTOLIN_LAUNCHER";
 }  // namespace
 
 std::string ExecutablePath() {
-    const std::string launcher = Env(kLauncherVariable);
-    if (!launcher.empty() && launcher[0] == '/') return launcher;
-    // The running program's file does not change while it runs: read once.
+    // Found once: the program's file does not change while it runs. A launcher's path is
+    // taken out of the environment, so that the programs the windows start (a viewer, a
+    // browser) are not told of it.
     static const std::string self = [] {
+        const std::string launcher = Env(kLauncherVariable);
+        unsetenv(kLauncherVariable);
+        if (!launcher.empty() && launcher[0] == '/') return launcher;
         std::vector<char> buffer(4096);
         const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
         return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();

@@ -261,6 +261,22 @@ TEST(Paths, PrivateTemporaryDirectoryIsOwnedAndClosed) {
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
+// kartolin-gui learns from the environment which launcher started it, and takes the note
+// away, so that the viewers and browsers its windows start do not inherit it. In a fresh
+// process of its own: the path is found once per process.
+TEST(PathsDeathTest, TheLaunchersPathIsTakenOutOfTheEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KARTOLIN_LAUNCHER", "/opt/kartolin/bin/kartolin", 1);
+            const bool taken = platform::ExecutablePath() == "/opt/kartolin/bin/kartolin";
+            const bool removed = std::getenv("KARTOLIN_LAUNCHER") == nullptr;
+            const bool kept = platform::ExecutablePath() == "/opt/kartolin/bin/kartolin";
+            std::_Exit(taken && removed && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Paths, SettingsStoreFollowsXdgConfigHome) {
     const std::string config = std::getenv("XDG_CONFIG_HOME");
     EXPECT_EQ(platform::SettingsStorePath("Kartolin 3.0"), config + "/kartolin/Kartolin 3.0.ini");
