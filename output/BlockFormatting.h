@@ -4,6 +4,7 @@
 // the walk only reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,6 +16,20 @@
 #include "listing/RunContext.h"
 
 namespace kartolin::output {
+
+// A file writer's whole directory from its three pieces: its start, the entries of `files`
+// in `order` (an index outside `files` is skipped), its end.
+template <class WriterType>
+void WriteDirectoryPieces(WriterType& writer, std::string_view path, std::span<const listing::FileRecord> files,
+                          std::span<const int32_t> order, std::string_view summary) {
+    writer.StartDirectory(path);
+    for (const int32_t i : order) {
+        if (i >= 0 && static_cast<std::size_t>(i) < files.size()) {
+            writer.WriteDirectoryEntry(path, files[static_cast<std::size_t>(i)]);
+        }
+    }
+    writer.EndDirectory(summary);
+}
 
 template <class WriterType>
 class WriterFormatter final : public listing::BlockFormatter {

@@ -125,9 +125,12 @@ ProfileFile ProfileFile::Load(const std::string& path) {
 }
 
 kartolin::Result<std::string> ProfileFile::ReadText(const std::string& path) {
-    if (platform::KindOf(path) == platform::PathKind::Missing) return std::string();
     auto bytes = platform::ReadWholeFile(path);
-    if (!bytes) return bytes.error();
+    if (!bytes) {
+        // Only a file that could not be read is looked up again: a missing one is empty.
+        if (platform::KindOf(path) == platform::PathKind::Missing) return std::string();
+        return bytes.error();
+    }
     // Files written on Windows may be UTF-16 or in the ANSI code page; kept as UTF-8.
     return text::FileTextToUtf8(std::move(bytes).value());
 }

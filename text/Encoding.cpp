@@ -115,28 +115,32 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string Utf8OrAnsi(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return std::string(bytes);
+namespace {
+
+// Bytes that are not UTF-8: read in the ANSI code page (Windows), else as Windows-1252.
+std::string AnsiToUtf8(std::string_view bytes) {
     if (std::optional<std::string> ansi = platform::FromAnsiCodePage(bytes)) return *std::move(ansi);
     return Windows1252ToUtf8(bytes);
 }
 
-std::string FileTextToUtf8(std::string_view bytes) {
+}  // namespace
+
+std::string Utf8OrAnsi(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return AnsiToUtf8(bytes);
+}
+
+std::string FileTextToUtf8(std::string_view bytes) { return FileTextToUtf8(std::string(bytes)); }
+
+std::string FileTextToUtf8(std::string&& bytes) {
     switch (ByteOrderMarkOf(bytes)) {
-        case ByteOrderMark::Utf16LittleEndian: return Utf16ToUtf8(bytes.substr(2), false);
-        case ByteOrderMark::Utf16BigEndian: return Utf16ToUtf8(bytes.substr(2), true);
+        case ByteOrderMark::Utf16LittleEndian: return Utf16ToUtf8(std::string_view(bytes).substr(2), false);
+        case ByteOrderMark::Utf16BigEndian: return Utf16ToUtf8(std::string_view(bytes).substr(2), true);
         case ByteOrderMark::Utf8:
         case ByteOrderMark::None: break;
     }
-    return Utf8OrAnsi(bytes);
-}
-
-std::string FileTextToUtf8(std::string&& bytes) {
-    if (ByteOrderMarkOf(bytes) != ByteOrderMark::Utf16LittleEndian &&
-        ByteOrderMarkOf(bytes) != ByteOrderMark::Utf16BigEndian && IsValidUtf8(bytes)) {
-        return std::move(bytes);  // already as it is kept
-    }
-    return FileTextToUtf8(std::string_view(bytes));
+    if (IsValidUtf8(bytes)) return std::move(bytes);  // already as it is kept
+    return AnsiToUtf8(bytes);
 }
 
 }  // namespace kartolin::text

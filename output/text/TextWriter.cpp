@@ -261,12 +261,7 @@ listing::Flow TextWriter::BeginDocument() {
 listing::Flow TextWriter::PrintDirectory(std::string_view path, std::span<const listing::FileRecord> files,
                                          std::span<const int32_t> order, std::string_view summary) {
     if (!open_) return listing::FlowOf(status());
-    const auto valid = [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < files.size(); };
-    StartDirectory(path);
-    for (const int32_t i : order) {
-        if (valid(i)) WriteDirectoryEntry(path, files[static_cast<std::size_t>(i)]);
-    }
-    EndDirectory(summary);
+    WriteDirectoryPieces(*this, path, files, order, summary);
     return listing::FlowOf(status());
 }
 
